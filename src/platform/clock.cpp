@@ -1,0 +1,137 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/calendar.h"
+#include "platform/virtual_clock.h"
+
+namespace platform {
+namespace {
+
+// The real clock: steady_clock for time spans, the system clock plus the
+// operator's offset for the local time.
+class RealClock : public Clock {
+ public:
+  Millis NowMs() const override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+
+  void Sleep(Millis ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Millis deadline,
+                 const std::function<bool()>& ready) override {
+    if (deadline == kInfinite) {
+      cv.wait(lock, ready);
+      return true;
+    }
+    const Millis left = deadline - NowMs();
+    return cv.wait_for(lock, std::chrono::milliseconds(left > 0 ? left : 0), ready);
+  }
+
+  LocalTime Local() const override {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    LocalTime t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                tm.tm_sec,         ms,            tm.tm_wday};
+    const Millis offset = offset_ms_.load(std::memory_order_relaxed);
+    return offset == 0 ? t : FromCalendarMs(ToCalendarMs(t) + offset);
+  }
+
+  bool SetLocal(const LocalTime& t) override {
+    if (!IsValidDate(t)) return false;
+    LocalTime now = Local();
+    const Millis current_offset = offset_ms_.load(std::memory_order_relaxed);
+    offset_ms_.store(current_offset + ToCalendarMs(t) - ToCalendarMs(now),
+                     std::memory_order_relaxed);
+    return true;
+  }
+
+ private:
+  std::atomic<Millis> offset_ms_{0};
+};
+
+RealClock& TheRealClock() {
+  static RealClock clock;
+  return clock;
+}
+
+std::atomic<Clock*> g_program_clock{nullptr};
+
+}  // namespace
+
+Clock& ProgramClock() {
+  Clock* c = g_program_clock.load(std::memory_order_acquire);
+  return c ? *c : TheRealClock();
+}
+
+void SetProgramClock(Clock* clock) { g_program_clock.store(clock, std::memory_order_release); }
+
+// ---------------------------------------------------------------------------
+
+VirtualClock::VirtualClock(LocalTime start) : local_base_ms_(ToCalendarMs(start)) {}
+
+void VirtualClock::Sleep(Millis ms) {
+  std::unique_lock<std::mutex> lock(sleep_mu_);
+  const Millis deadline = NowMs() + (ms > 0 ? ms : 0);
+  WaitUntil(lock, sleep_cv_, deadline, [] { return false; });
+}
+
+bool VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                             Millis deadline, const std::function<bool()>& ready) {
+  {
+    std::lock_guard<std::mutex> g(mu_);
+    sleepers_.insert(&cv);
+  }
+  waiters_.fetch_add(1, std::memory_order_acq_rel);
+  bool result = false;
+  for (;;) {
+    if (ready()) {
+      result = true;
+      break;
+    }
+    if (deadline != kInfinite && NowMs() >= deadline) break;
+    // Advance() notifies every registered variable; the short real time-out
+    // only covers a notification that raced with this thread going to sleep.
+    cv.wait_for(lock, std::chrono::milliseconds(5));
+  }
+  waiters_.fetch_sub(1, std::memory_order_acq_rel);
+  {
+    std::lock_guard<std::mutex> g(mu_);
+    sleepers_.erase(&cv);
+  }
+  return result;
+}
+
+void VirtualClock::Advance(Millis ms) {
+  now_.fetch_add(ms > 0 ? ms : 0, std::memory_order_acq_rel);
+  WakeAll();
+}
+
+void VirtualClock::WakeAll() {
+  std::lock_guard<std::mutex> g(mu_);
+  for (auto* cv : sleepers_) cv->notify_all();
+}
+
+LocalTime VirtualClock::Local() const {
+  std::lock_guard<std::mutex> g(mu_);
+  return FromCalendarMs(local_base_ms_ + NowMs());
+}
+
+bool VirtualClock::SetLocal(const LocalTime& t) {
+  if (!IsValidDate(t)) return false;
+  std::lock_guard<std::mutex> g(mu_);
+  local_base_ms_ = ToCalendarMs(t) - NowMs();
+  return true;
+}
+
+}  // namespace platform
