@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,6 +38,14 @@ void ConfigureLine(termios& t) {
   cfsetospeed(&t, B38400);
 }
 
+// Unix98 pseudo-terminal slaves (/dev/pts/N) have majors 136 to 143.
+bool IsPseudoTerminal(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned major_number = major(st.st_rdev);
+  return major_number >= 136 && major_number <= 143;
+}
+
 }  // namespace
 
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::string* error) {
@@ -59,9 +69,16 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::strin
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return fail("cannot read line settings", errno);
   ConfigureLine(t);
-  // A pseudo-terminal keeps but ignores the parity and speed bits, so only a
-  // refusal of the call itself is an error.
-  if (::tcsetattr(fd, TCSANOW, &t) != 0) return fail("cannot set line settings", errno);
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+    // A pseudo-terminal has no parity: it drops the bit, and some kernels
+    // refuse a request whose only change is parity. There is no line for
+    // parity to protect, so that is not an error.
+    const int err = errno;
+    t.c_cflag &= ~(PARENB | PARODD);
+    if (err != EINVAL || !IsPseudoTerminal(fd) || ::tcsetattr(fd, TCSANOW, &t) != 0) {
+      return fail("cannot set line settings", err);
+    }
+  }
   if (::ioctl(fd, TIOCEXCL) != 0) return fail("cannot take exclusive use", errno);
   ::tcflush(fd, TCIOFLUSH);
   return std::unique_ptr<SerialPort>(new SerialPort(fd));
