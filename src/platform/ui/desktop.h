@@ -1,0 +1,55 @@
+// The desktop: every window, the message queue, the timers and the display
+// of one program. A program makes one on its GUI thread (the thread that
+// constructs it) before it creates windows; the free functions of the
+// layer act on it. Tests make one per case (see headless_harness.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/ui/display.h"
+#include "platform/ui/message.h"
+
+namespace platform::ui {
+
+class DesktopState;
+
+class Desktop {
+ public:
+  // Becomes the current desktop; registers the standard controls.
+  explicit Desktop(Display& display, Clock& clock = ProgramClock());
+  // Closes every window; no desktop is current afterwards.
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  static Desktop* Current();
+
+  Display& GetDisplay();
+  Clock& GetClock();
+  bool OnGuiThread() const;
+
+  // --- Any thread ---
+  // A touch as the display would deliver it (automation channel, tests).
+  void PostInput(const InputEvent& event);
+  // Runs `fn` on the GUI thread at the next turn of whichever message loop
+  // runs there (a modal dialog's too) and waits for it to return. False
+  // when the GUI thread did not take it within `timeout_ms` of real time
+  // (it may still run later) or this is the GUI thread.
+  bool RunOnGui(std::function<void()> fn, Millis timeout_ms = 10000);
+  // As RunOnGui without waiting (for work that opens a modal dialog).
+  void PostToGui(std::function<void()> fn);
+  // Waits (real time, at most `timeout_ms`) until the GUI thread has done
+  // everything that is due now and sleeps in its loop. Returns the program
+  // clock time of its next timer (kInfinite: none), or nothing when it did
+  // not become idle in time.
+  bool WaitIdle(Millis* next_timer = nullptr, Millis timeout_ms = 10000);
+
+  DesktopState& State() { return *state_; }
+
+ private:
+  std::unique_ptr<DesktopState> state_;
+};
+
+}  // namespace platform::ui
