@@ -1,0 +1,35 @@
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/draw/bitmap.h"
+
+namespace platform::draw {
+
+bool SavePng(const Surface& surface, const std::string& path, std::string* error) {
+  if (surface.IsEmpty()) {
+    if (error != nullptr) *error = "empty picture";
+    return false;
+  }
+  std::vector<std::uint8_t> rgb(surface.Pixels().size() * 3);
+  std::size_t i = 0;
+  for (Pixel p : surface.Pixels()) {
+    rgb[i++] = static_cast<std::uint8_t>(p >> 16);
+    rgb[i++] = static_cast<std::uint8_t>(p >> 8);
+    rgb[i++] = static_cast<std::uint8_t>(p);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface.Width());
+  image.height = static_cast<png_uint_32>(surface.Height());
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    if (error != nullptr) *error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::draw

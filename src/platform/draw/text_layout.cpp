@@ -1,0 +1,104 @@
+#include "platform/draw/text_layout.h"
+
+#include "platform/draw/text.h"
+
+namespace platform::draw {
+
+std::u32string DecodeUtf16(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((static_cast<char32_t>(u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      out.push_back(0xFFFD);
+    } else {
+      out.push_back(u);
+    }
+  }
+  return out;
+}
+
+int AdvanceAt(const SizedFont& font, char32_t c, int x) {
+  if (c == U'\t') {
+    const int stop = 8 * font.AverageCharWidth();
+    return (x / stop + 1) * stop - x;
+  }
+  return font.GetGlyph(c).advance;
+}
+
+namespace {
+
+// Appends the lines of one paragraph (no line breaks inside) [begin, end).
+void WrapParagraph(const SizedFont& font, const std::u32string& text, std::size_t begin,
+                   std::size_t end, int width, bool wrap, std::vector<TextLine>& lines) {
+  std::size_t start = begin;
+  while (true) {
+    int x = 0;
+    std::size_t i = start;
+    // The last place a line may end (after a word, before its spaces) and
+    // where the next line then starts (after those spaces).
+    std::size_t break_end = start, break_next = start;
+    int break_width = 0;
+    bool broke = false;
+    while (i < end) {
+      const char32_t c = text[i];
+      const bool space = c == U' ' || c == U'\t';
+      const int advance = AdvanceAt(font, c, x);
+      if (wrap && !space && x + advance > width && i > start) {
+        if (break_next > start) {
+          lines.push_back({start, break_end, break_width});
+          start = break_next;
+        } else {
+          // One word wider than the box: break inside it.
+          lines.push_back({start, i, x});
+          start = i;
+        }
+        broke = true;
+        break;
+      }
+      if (space && (i == start || !(text[i - 1] == U' ' || text[i - 1] == U'\t'))) {
+        break_end = i;
+        break_width = x;
+      }
+      x += advance;
+      ++i;
+      if (space) break_next = i;
+    }
+    if (!broke) {
+      lines.push_back({start, end, x});
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<TextLine> LayoutText(const SizedFont& font, const std::u32string& text, int width,
+                                 unsigned flags) {
+  std::vector<TextLine> lines;
+  if (text.empty()) return lines;
+  if (flags & kTextSingleLine) {
+    int x = 0;
+    for (char32_t c : text) {
+      if (c != U'\r' && c != U'\n') x += AdvanceAt(font, c, x);
+    }
+    lines.push_back({0, text.size(), x});
+    return lines;
+  }
+  const bool wrap = (flags & kTextWordBreak) != 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != U'\r' && text[i] != U'\n') continue;
+    WrapParagraph(font, text, start, i, width, wrap, lines);
+    if (i < text.size() && text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+    start = i + 1;
+    if (start == text.size()) break;  // a closing line break opens no empty line
+  }
+  return lines;
+}
+
+}  // namespace platform::draw
