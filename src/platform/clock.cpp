@@ -6,13 +6,14 @@
 #include <thread>
 
 #include "platform/calendar.h"
+#include "platform/clock_setting.h"
 #include "platform/virtual_clock.h"
 
 namespace platform {
 namespace {
 
 // The real clock: steady_clock for time spans, the system clock plus the
-// operator's offset for the local time.
+// operator's setting for the local time.
 class RealClock : public Clock {
  public:
   Millis NowMs() const override {
@@ -34,30 +35,11 @@ class RealClock : public Clock {
     return cv.wait_for(lock, std::chrono::milliseconds(left > 0 ? left : 0), ready);
   }
 
-  LocalTime Local() const override {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    LocalTime t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                tm.tm_sec,         ms,            tm.tm_wday};
-    const Millis offset = offset_ms_.load(std::memory_order_relaxed);
-    return offset == 0 ? t : FromCalendarMs(ToCalendarMs(t) + offset);
-  }
+  // The operator's setting (system clock or kept offset) lives in the
+  // clock setting, which can be tested without the machine's clock.
+  LocalTime Local() const override { return RealClockSetting().Local(); }
 
-  bool SetLocal(const LocalTime& t) override {
-    if (!IsValidDate(t)) return false;
-    LocalTime now = Local();
-    const Millis current_offset = offset_ms_.load(std::memory_order_relaxed);
-    offset_ms_.store(current_offset + ToCalendarMs(t) - ToCalendarMs(now),
-                     std::memory_order_relaxed);
-    return true;
-  }
-
- private:
-  std::atomic<Millis> offset_ms_{0};
+  bool SetLocal(const LocalTime& t) override { return RealClockSetting().Set(t); }
 };
 
 RealClock& TheRealClock() {
@@ -74,7 +56,9 @@ Clock& ProgramClock() {
   return c ? *c : TheRealClock();
 }
 
-void SetProgramClock(Clock* clock) { g_program_clock.store(clock, std::memory_order_release); }
+void SetProgramClock(Clock* clock) {
+  g_program_clock.store(clock, std::memory_order_release);
+}
 
 // ---------------------------------------------------------------------------
 

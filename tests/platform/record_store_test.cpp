@@ -1,0 +1,390 @@
+#include "platform/record_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kText1 = MakePropId(1, PropType::kText);
+constexpr std::uint32_t kText2 = MakePropId(2, PropType::kText);
+constexpr std::uint32_t kTime3 = MakePropId(3, PropType::kFileTime);
+// Not a sort key: tells records with equal keys apart.
+constexpr std::uint32_t kTag4 = MakePropId(4, PropType::kText);
+
+static_assert(kText1 == 0x1001F && kText2 == 0x2001F && kTime3 == 0x30040);
+
+DatabaseInfo HistoryInfo() {
+  return {"ShutdownHistoryDB",
+          0,
+          {{{kText1, kText2, kTime3}}, {{kText2, kText1, kTime3}}, {{kTime3, kText1, kText2}}}};
+}
+
+Record MakeRecord(const std::string& text, const std::optional<std::string>& node,
+                  std::uint64_t time, const std::string& tag) {
+  Record r{Property::Text(1, text)};
+  if (node) r.push_back(Property::Text(2, *node));
+  r.push_back(Property::FileTime(3, time));
+  r.push_back(Property::Text(4, tag));
+  return r;
+}
+
+std::string TagOf(const Record& r) {
+  const Property* p = FindProperty(r, kTag4);
+  return p ? p->text : "?";
+}
+
+class RecordStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/record_store_test_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    path_ = (dir_ / "ShutdownHistoryDB").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Mounts and creates the history database, as start-up does.
+  std::unique_ptr<RecordVolume> Prepared() {
+    std::uint32_t error = 0;
+    auto volume = RecordVolume::Mount(path_, &error);
+    EXPECT_TRUE(volume) << error;
+    if (volume && !volume->Open("ShutdownHistoryDB", 0, false)) {
+      EXPECT_NE(volume->CreateDatabase(HistoryInfo(), &error), 0u) << error;
+    }
+    return volume;
+  }
+
+  // Reads every record of `order` the way the history list does: count from
+  // the description, seek, then that many auto-advancing reads.
+  std::vector<Record> ReadAll(std::size_t order) {
+    std::vector<Record> out;
+    auto volume = RecordVolume::Mount(path_);
+    if (!volume) return out;
+    auto db = volume->Open("ShutdownHistoryDB", order, true);
+    if (!db) return out;
+    const auto info = db->ReadInfo();
+    if (!info) return out;
+    db->SeekFirst();
+    for (std::uint32_t i = 0; i < info->record_count; ++i) {
+      auto r = db->ReadCurrent();
+      if (!r) break;
+      out.push_back(std::move(*r));
+    }
+    return out;
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(RecordStoreTest, RecordsSurviveUnmountAndComeBackWhole) {
+  {
+    std::uint32_t error = 0;
+    auto volume = RecordVolume::Mount(path_, &error);
+    ASSERT_TRUE(volume) << error;
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_FALSE(volume->Open("ShutdownHistoryDB", 0, false, &error));
+    EXPECT_EQ(error, kStoreErrorFileNotFound);
+    const std::uint32_t id = volume->CreateDatabase(HistoryInfo(), &error);
+    ASSERT_NE(id, 0u) << error;
+    EXPECT_EQ(volume->CreateDatabase(HistoryInfo(), &error), 0u);
+    EXPECT_EQ(error, kStoreErrorAlreadyExists);
+
+    auto db = volume->Open("ShutdownHistoryDB", 0, false);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->identity(), id);
+    const std::string text = "0E05 " + std::string(144, 'W') + "\xC3\xA9";  // long, non-ASCII
+    ASSERT_TRUE(db->Write(MakeRecord(text, "MAIN I/O", 133'500'000'000'000'000ull, "a")));
+    ASSERT_TRUE(db->Write(MakeRecord("0101 Y", "DISPLAY I/O", 7, "b")));
+  }
+  auto volume = RecordVolume::Mount(path_);
+  ASSERT_TRUE(volume);
+  auto db = volume->Open("ShutdownHistoryDB", 0, true);
+  ASSERT_TRUE(db);
+  const auto info = volume->ReadInfo(db->identity());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->name, "ShutdownHistoryDB");
+  EXPECT_EQ(info->record_count, 2u);
+  EXPECT_EQ(info->sort_orders, HistoryInfo().sort_orders);
+
+  ASSERT_TRUE(db->SeekFirst());
+  const auto first = db->ReadCurrent();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, MakeRecord("0101 Y", "DISPLAY I/O", 7, "b")) << "properties in written order";
+  const auto second = db->ReadCurrent();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(FindProperty(*second, kTime3)->file_time, 133'500'000'000'000'000ull);
+  EXPECT_EQ(FindProperty(*second, kText1)->text.size(), 151u);
+  std::uint32_t error = 0;
+  EXPECT_FALSE(db->ReadCurrent(&error));
+  EXPECT_EQ(error, kStoreErrorNoMoreItems);
+}
+
+TEST_F(RecordStoreTest, SortOrdersAreCaseSensitiveWithTiesInWritingOrder) {
+  {
+    auto volume = Prepared();
+    ASSERT_TRUE(volume);
+    auto db = volume->Open("ShutdownHistoryDB", 0, false);
+    ASSERT_TRUE(db);
+    // Times as numbers: 50 < 100 < 200 < 300, though "300" < "50" as text.
+    const Record records[] = {
+        MakeRecord("0302 X", "FAN/HEATER #2", 300, "a"),
+        MakeRecord("0101 Y", "DISPLAY I/O", 100, "b"),
+        MakeRecord("0302 X", "FAN/HEATER #2", 300, "c"),  // equal to "a" on every key
+        MakeRecord("0302 x", "DISPLAY I/O", 200, "d"),    // lower case sorts after upper
+        MakeRecord("0302 X", "MAIN I/O", 50, "e"),
+        MakeRecord("Z", std::nullopt, 300, "f"),  // no node: sorts first by node
+    };
+    for (const Record& r : records) ASSERT_TRUE(db->Write(r));
+  }
+  const struct {
+    std::size_t order;
+    const char* tags;
+  } cases[] = {{0, "bacedf"}, {1, "fbdace"}, {2, "ebdacf"}};
+  for (const auto& c : cases) {
+    std::string tags;
+    for (const Record& r : ReadAll(c.order)) tags += TagOf(r);
+    EXPECT_EQ(tags, c.tags) << "sort order " << c.order;
+  }
+}
+
+TEST_F(RecordStoreTest, WithoutAutoAdvanceReadsStayOnTheRecord) {
+  auto volume = Prepared();
+  ASSERT_TRUE(volume);
+  auto db = volume->Open("ShutdownHistoryDB", 2, false);
+  ASSERT_TRUE(db);
+  std::uint32_t error = 0;
+  EXPECT_FALSE(db->SeekFirst(&error)) << "an empty database has no first record";
+  EXPECT_EQ(error, kStoreErrorNoMoreItems);
+  ASSERT_TRUE(db->Write(MakeRecord("B", "N", 2, "late")));
+  ASSERT_TRUE(db->Write(MakeRecord("A", "N", 1, "early")));
+  ASSERT_TRUE(db->SeekFirst());
+  EXPECT_EQ(TagOf(*db->ReadCurrent()), "early");
+  EXPECT_EQ(TagOf(*db->ReadCurrent()), "early");
+}
+
+TEST_F(RecordStoreTest, FailuresCarryTheirSystemErrorCodes) {
+  auto volume = Prepared();
+  ASSERT_TRUE(volume);
+  auto db = volume->Open("ShutdownHistoryDB", 0, false);
+  ASSERT_TRUE(db);
+  DatabaseInfo no_orders{"Other", 0, {}};
+  DatabaseInfo four_keys{"Other", 0, {{{kText1, kText2, kTime3, kTag4}}}};
+  DatabaseInfo bad_type{"Other", 0, {{{MakePropId(1, static_cast<PropType>(2))}}}};
+  DatabaseInfo long_name{std::string(33, 'n'), 0, {{{kText1}}}};
+
+  struct Case {
+    const char* what;
+    std::function<bool(std::uint32_t*)> call;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {"open of a missing database",
+       [&](std::uint32_t* e) { return volume->Open("Nope", 0, true, e) != nullptr; },
+       kStoreErrorFileNotFound},
+      {"description of a missing database",
+       [&](std::uint32_t* e) { return volume->ReadInfo(999, e).has_value(); },
+       kStoreErrorFileNotFound},
+      {"clear of a missing database", [&](std::uint32_t* e) { return volume->Clear("Nope", e); },
+       kStoreErrorFileNotFound},
+      {"sort order out of range",
+       [&](std::uint32_t* e) { return volume->Open("ShutdownHistoryDB", 3, true, e) != nullptr; },
+       kStoreErrorInvalidParameter},
+      {"empty name", [&](std::uint32_t* e) { return volume->Open("", 0, true, e) != nullptr; },
+       kStoreErrorInvalidParameter},
+      {"name too long", [&](std::uint32_t* e) { return volume->CreateDatabase(long_name, e) != 0; },
+       kStoreErrorInvalidParameter},
+      {"no sort order", [&](std::uint32_t* e) { return volume->CreateDatabase(no_orders, e) != 0; },
+       kStoreErrorInvalidParameter},
+      {"four sort keys",
+       [&](std::uint32_t* e) { return volume->CreateDatabase(four_keys, e) != 0; },
+       kStoreErrorInvalidParameter},
+      {"unknown property type",
+       [&](std::uint32_t* e) { return volume->CreateDatabase(bad_type, e) != 0; },
+       kStoreErrorInvalidParameter},
+      {"property written twice",
+       [&](std::uint32_t* e) {
+         return db->Write({Property::Text(1, "a"), Property::Text(1, "b")}, e);
+       },
+       kStoreErrorInvalidParameter},
+      {"file time beyond the store's range",
+       [&](std::uint32_t* e) { return db->Write({Property::FileTime(3, ~0ull)}, e); },
+       kStoreErrorInvalidParameter},
+      {"volume in a missing folder",
+       [&](std::uint32_t* e) {
+         return RecordVolume::Mount((dir_ / "missing" / "vol").string(), e) != nullptr;
+       },
+       kStoreErrorPathNotFound},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t error = 0;
+    EXPECT_FALSE(c.call(&error)) << c.what;
+    EXPECT_EQ(error, c.code) << c.what;
+  }
+  // Nothing was written by the refused calls.
+  EXPECT_EQ(db->ReadInfo()->record_count, 0u);
+  EXPECT_FALSE(volume->Open("Other", 0, true));
+}
+
+TEST_F(RecordStoreTest, NameIsDataNeverSql) {
+  auto volume = Prepared();
+  ASSERT_TRUE(volume);
+  const std::string hostile = "x'); DROP TABLE records;--";
+  ASSERT_NE(volume->CreateDatabase({hostile, 7, {{{kText1}}}}), 0u);
+  auto db = volume->Open(hostile, 0, true);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->ReadInfo()->type, 7u);
+  EXPECT_TRUE(volume->Open("ShutdownHistoryDB", 0, true));
+}
+
+TEST_F(RecordStoreTest, DamagedVolumeIsReportedNotTrusted) {
+  std::ofstream(path_) << std::string(4096, 'G');
+  std::uint32_t error = 0;
+  EXPECT_FALSE(RecordVolume::Mount(path_, &error));
+  EXPECT_EQ(error, kStoreErrorFileCorrupt);
+}
+
+TEST_F(RecordStoreTest, OutOfMemoryIsReportedAsCode8) {
+  auto volume = Prepared();
+  ASSERT_TRUE(volume);
+  auto db = volume->Open("ShutdownHistoryDB", 0, false);
+  ASSERT_TRUE(db);
+  const sqlite3_int64 previous = sqlite3_hard_heap_limit64(-1);
+  sqlite3_hard_heap_limit64(1);  // every further allocation fails
+  std::uint32_t error = 0;
+  const bool written = db->Write(MakeRecord(std::string(10000, 'M'), "N", 1, "t"), &error);
+  sqlite3_hard_heap_limit64(previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, kStoreErrorNotEnoughMemory);
+  EXPECT_TRUE(db->Write(MakeRecord("after", "N", 1, "t"))) << "the store recovers";
+}
+
+TEST_F(RecordStoreTest, TwoThreadsMountingAMissingVolumeBothSucceed) {
+  std::atomic<int> mounted{0};
+  std::atomic<bool> go{false};
+  auto mount = [&] {
+    while (!go.load()) std::this_thread::yield();
+    std::uint32_t error = 0;
+    auto volume = RecordVolume::Mount(path_, &error);
+    if (volume) {
+      volume->CreateDatabase(HistoryInfo(), &error);  // one of the two wins
+      if (volume->Open("ShutdownHistoryDB", 0, true)) ++mounted;
+    }
+  };
+  std::thread a(mount), b(mount);
+  go = true;
+  a.join();
+  b.join();
+  EXPECT_EQ(mounted.load(), 2);
+}
+
+// The link thread records shutdowns while the screen thread lists them:
+// each side mounts, opens, works and unmounts on its own.
+TEST_F(RecordStoreTest, WriterAndReaderThreadsShareTheDatabase) {
+  ASSERT_TRUE(Prepared());
+  constexpr int kRecords = 60;
+  std::atomic<int> written{0};
+  std::atomic<bool> reader_has_it_open{false};
+  std::atomic<bool> writer_failed{false};
+
+  std::thread writer([&] {
+    while (!reader_has_it_open.load()) std::this_thread::yield();
+    for (int i = 0; i < kRecords; ++i) {
+      auto volume = RecordVolume::Mount(path_);
+      auto db = volume ? volume->Open("ShutdownHistoryDB", 0, false) : nullptr;
+      char tag[8];
+      std::snprintf(tag, sizeof tag, "%03d", i);
+      if (!db || !db->Write(MakeRecord("0305 TEXT", "FAN/HEATER #2", 1000 + i, tag))) {
+        writer_failed = true;
+        return;
+      }
+      ++written;
+    }
+  });
+
+  bool torn = false;
+  std::uint32_t last_count = 0;
+  bool count_went_back = false;
+  {
+    // Holds the database open, mid-listing, while the writer works.
+    auto volume = RecordVolume::Mount(path_);
+    ASSERT_TRUE(volume);
+    auto db = volume->Open("ShutdownHistoryDB", 2, true);
+    ASSERT_TRUE(db);
+    reader_has_it_open = true;
+    while (written.load() < kRecords && !writer_failed.load()) {
+      const auto info = db->ReadInfo();
+      ASSERT_TRUE(info);
+      count_went_back |= info->record_count < last_count;
+      last_count = info->record_count;
+      if (!db->SeekFirst()) continue;
+      for (std::uint32_t i = 0; i < info->record_count; ++i) {
+        const auto r = db->ReadCurrent();
+        if (!r || r->size() != 4) torn = true;
+      }
+    }
+  }
+  writer.join();
+  EXPECT_FALSE(writer_failed.load());
+  EXPECT_FALSE(torn);
+  EXPECT_FALSE(count_went_back);
+  const auto all = ReadAll(2);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) {
+    EXPECT_EQ(FindProperty(all[i], kTime3)->file_time, 1000u + i);
+  }
+}
+
+// A clear on one thread while the other writes: every record written after
+// the clear is kept, every one before it is gone, none is half there.
+TEST_F(RecordStoreTest, ClearWhileAnotherThreadWritesKeepsLaterRecords) {
+  ASSERT_TRUE(Prepared());
+  constexpr int kRecords = 40;
+  std::atomic<int> written{0};
+  std::atomic<bool> cleared{false};
+  std::atomic<int> first_after_clear{kRecords};
+
+  std::thread writer([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      if (cleared.load() && first_after_clear.load() == kRecords) first_after_clear = i;
+      auto volume = RecordVolume::Mount(path_);
+      auto db = volume ? volume->Open("ShutdownHistoryDB", 0, false) : nullptr;
+      char tag[8];
+      std::snprintf(tag, sizeof tag, "%03d", i);
+      if (db) db->Write(MakeRecord("0102 TEXT", "DISPLAY I/O", 500 + i, tag));
+      ++written;
+    }
+  });
+  while (written.load() < kRecords / 2) std::this_thread::yield();
+  {
+    auto volume = RecordVolume::Mount(path_);
+    ASSERT_TRUE(volume);
+    std::uint32_t error = 0;
+    EXPECT_TRUE(volume->Clear("ShutdownHistoryDB", &error)) << error;
+    cleared = true;
+  }
+  writer.join();
+
+  const auto left = ReadAll(2);
+  ASSERT_FALSE(left.empty()) << "records written after the clear were lost";
+  // A contiguous run up to the last record, each whole.
+  const int first = static_cast<int>(FindProperty(left.front(), kTime3)->file_time) - 500;
+  EXPECT_GE(first, kRecords / 2);
+  EXPECT_LE(first, first_after_clear.load());
+  ASSERT_EQ(left.size(), static_cast<std::size_t>(kRecords - first));
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    EXPECT_EQ(left[i].size(), 4u);
+    EXPECT_EQ(FindProperty(left[i], kTime3)->file_time, 500u + first + i);
+  }
+}
+
+}  // namespace
+}  // namespace platform
