@@ -1,0 +1,45 @@
+#include "lang/button_pictures.h"
+
+#include <cstdio>
+
+#include "common/disk_path.h"
+#include "lang/language_config.h"
+#include "lang/string_table.h"
+#include "platform/draw/bitmap.h"
+#include "platform/panel_fs.h"
+
+namespace lang {
+
+namespace draw = platform::draw;
+
+std::string ButtonPicturePath(int index) {
+  if (index < kFirstButtonPicture || index > kLastButtonPicture) return {};
+  return "Languages\\" + std::string(LanguageEntry(CurrentLanguage()).folder) + "\\Bitmaps\\" +
+         std::string(kButtonPictures[static_cast<std::size_t>(index)]);
+}
+
+std::optional<draw::Surface> LoadButtonBitmap(int index) {
+  EnsureLanguageLoaded();
+  const std::string relative = ButtonPicturePath(index);
+  if (relative.empty()) return std::nullopt;
+  const platform::PanelFs fs = platform::ProgramFs();
+  // Far above any button picture, far below what a forged file could ask for.
+  constexpr std::size_t kMaxPictureBytes = 4u << 20;
+  const auto bytes = fs.ReadWholeFile(common::DiskPath(fs, relative), kMaxPictureBytes);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  std::optional<draw::Surface> picture = draw::DecodeBmp(*bytes, &error);
+  if (!picture) {
+    std::fprintf(stderr, "button picture %s unreadable: %s\n", relative.c_str(), error.c_str());
+  }
+  return picture;
+}
+
+void DrawPictureButton(draw::Canvas& canvas, const draw::Rect& button,
+                       const draw::Surface* picture) {
+  if (picture == nullptr) return;
+  const draw::Rect source = draw::Rect::FromSize(0, 0, button.Width(), button.Height());
+  canvas.Blit({button.left, button.top}, *picture, source.Intersect(picture->Bounds()));
+}
+
+}  // namespace lang

@@ -1,0 +1,315 @@
+// langgen: builds the English language folder of the panel from the
+// reviewable sources in data/lang/en, deterministically.
+//
+//   langgen SOURCE_DIR OUTPUT_ROOT
+//
+// OUTPUT_ROOT receives the panel tree: "Hard Disk/Languages/EN/..." (string
+// file, warnings files, help texts, Bitmaps, WarningBitmaps) and
+// "Hard Disk/CommonBitmaps/IMG_0141.bmp" to "IMG_0144.bmp". Every source is
+// checked on the way: a missing id, a text too long for its table, a help
+// text over its reading limit or a label that does not fit its button stops
+// the build with a message naming the entry.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lang/button_pictures.h"
+#include "lang/help_text.h"
+#include "lang/string_table.h"
+#include "langgen/pictures.h"
+#include "langgen/utf16_file.h"
+#include "platform/draw/bitmap.h"
+#include "warnings/warning_tables.h"
+
+namespace fs = std::filesystem;
+namespace draw = platform::draw;
+
+namespace langgen {
+namespace {
+
+int failures = 0;
+
+void Fail(const std::string& where, const std::string& what) {
+  std::fprintf(stderr, "langgen: %s: %s\n", where.c_str(), what.c_str());
+  ++failures;
+}
+
+std::vector<std::string> ReadSourceLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Fail(path.string(), "cannot be read");
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::u16string ToUtf16(const std::string& text, const std::string& where) {
+  std::u16string out;
+  if (!Utf8ToUtf16(text, out)) Fail(where, "not valid UTF-8");
+  return out;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream ss(line);
+  std::string field;
+  while (std::getline(ss, field, '\t')) fields.push_back(field);
+  return fields;
+}
+
+void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) Fail(path.string(), "cannot be written");
+}
+
+bool IsComment(const std::string& line) {
+  return line.empty() || line[0] == '#';
+}
+
+// strings.txt: "id<TAB>text" for every id 1..470, in any order.
+void BuildStrings(const fs::path& source, const fs::path& folder) {
+  std::map<int, std::u16string> texts;
+  for (const std::string& line : ReadSourceLines(source / "strings.txt")) {
+    if (IsComment(line)) continue;
+    const auto tab = line.find('\t');
+    const std::string where = "strings.txt \"" + line.substr(0, 20) + "\"";
+    if (tab == std::string::npos) {
+      Fail(where, "no tab after the id");
+      continue;
+    }
+    const int id = std::atoi(line.substr(0, tab).c_str());
+    const std::u16string text = ToUtf16(line.substr(tab + 1), where);
+    if (id < lang::kFirstStringId || id > lang::kLastStringId) Fail(where, "id out of range");
+    if (texts.count(id) != 0) Fail(where, "id given twice");
+    if (text.empty()) Fail(where, "empty text");
+    if (text.size() > lang::kStringChars) Fail(where, "longer than 100 characters");
+    if (text.find(u'%') != std::u16string::npos) Fail(where, "holds a %");
+    if (text.find(u'\t') != std::u16string::npos) Fail(where, "holds a tab");
+    texts[id] = text;
+  }
+  std::vector<std::u16string> lines;
+  for (int id = lang::kFirstStringId; id <= lang::kLastStringId; ++id) {
+    if (texts.count(id) == 0) Fail("strings.txt", "id " + std::to_string(id) + " missing");
+    lines.push_back(texts[id]);
+  }
+  const auto bytes = EncodeUtf16Lines(lines);
+  if (bytes.size() > lang::kStringFileMaxBytes) Fail("strings.txt", "string file over 32768 bytes");
+  WriteFile(folder / "EnglishStrings.txt", bytes);
+}
+
+// buttons.txt: "index<TAB>width<TAB>height<TAB>label", "|" between lines.
+void BuildButtons(const fs::path& source, const fs::path& folder) {
+  std::map<int, bool> seen;
+  for (const std::string& line : ReadSourceLines(source / "buttons.txt")) {
+    if (IsComment(line)) continue;
+    const auto fields = SplitTabs(line);
+    const std::string where = "buttons.txt \"" + line + "\"";
+    if (fields.size() != 4) {
+      Fail(where, "wants four fields");
+      continue;
+    }
+    const int index = std::atoi(fields[0].c_str());
+    if (index < lang::kFirstButtonPicture || index > lang::kLastButtonPicture || seen[index]) {
+      Fail(where, "index out of range or given twice");
+      continue;
+    }
+    seen[index] = true;
+    std::vector<std::u16string> label;
+    std::stringstream ss(fields[3]);
+    std::string part;
+    while (std::getline(ss, part, '|')) label.push_back(ToUtf16(part, where));
+    std::string error;
+    const auto picture = RenderButtonPicture(std::atoi(fields[1].c_str()),
+                                             std::atoi(fields[2].c_str()), label, &error);
+    if (!picture) {
+      Fail(where, error);
+      continue;
+    }
+    WriteFile(
+        folder / "Bitmaps" / std::string(lang::kButtonPictures[static_cast<std::size_t>(index)]),
+        draw::EncodeBmp24(*picture));
+  }
+  for (int index = lang::kFirstButtonPicture; index <= lang::kLastButtonPicture; ++index) {
+    if (!seen[index]) Fail("buttons.txt", "picture " + std::to_string(index) + " missing");
+  }
+}
+
+// help/<file>: UTF-8 text shown whole; it must fit its reading limit, so
+// that the panel never shows a text cut short.
+void BuildHelpTexts(const fs::path& source, const fs::path& folder) {
+  for (const lang::HelpText& help : lang::kHelpTexts) {
+    const std::string name(help.file);
+    std::vector<std::u16string> lines;
+    for (const std::string& line : ReadSourceLines(source / "help" / name)) {
+      lines.push_back(ToUtf16(line, "help/" + name));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.empty()) Fail("help/" + name, "empty");
+    const auto bytes = EncodeUtf16Lines(lines);
+    // The last unit of the reading buffer must stay zero.
+    if (bytes.size() + 2 > help.limit) {
+      Fail("help/" + name, std::to_string(bytes.size()) + " bytes, over the limit of " +
+                               std::to_string(help.limit));
+    }
+    WriteFile(folder / name, bytes);
+  }
+}
+
+struct Warning {
+  int number = 0;
+  std::string wording;
+  std::vector<std::string> help;
+};
+
+struct NodeSource {
+  const char* source;              // file in SOURCE_DIR/warnings
+  std::vector<int> nodes;          // node numbers that get a warnings file
+  std::vector<const char*> files;  // their warnings files, same order
+  int help_node;                   // the node number of the help file names
+};
+
+std::string Hex2(int value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02X", value);
+  return buffer;
+}
+
+std::string HelpName(int node, int warning, const char* extension) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "NID_%02d_WARNING_ID_%02d.%s", node, warning, extension);
+  return buffer;
+}
+
+void BuildWarnings(const fs::path& source, const fs::path& folder) {
+  const std::vector<NodeSource> nodes = {
+      {"DIO.txt", {1}, {"WarningsDIO.txt"}, 1},
+      {"FH.txt",
+       {2, 3, 4, 5, 6, 7},
+       {"WarningsFH1.txt", "WarningsFH2.txt", "WarningsFH3.txt", "WarningsFH4.txt",
+        "WarningsFH5.txt", "WarningsFH6.txt"},
+       2},
+      {"MIO.txt", {14}, {"WarningsMIO.txt"}, 14},
+      {"MC.txt", {15}, {"WarningsMC.txt"}, 15},
+  };
+  for (const NodeSource& node : nodes) {
+    const std::string where = std::string("warnings/") + node.source;
+    std::string title;
+    std::vector<Warning> warnings;
+    for (const std::string& line : ReadSourceLines(source / "warnings" / node.source)) {
+      if (IsComment(line)) continue;
+      if (line[0] == '>') {
+        if (warnings.empty())
+          Fail(where, "help line before the first warning");
+        else
+          warnings.back().help.push_back(line.substr(1));
+        continue;
+      }
+      const auto fields = SplitTabs(line);
+      if (fields.size() == 2 && fields[0] == "title") {
+        title = fields[1];
+      } else if (fields.size() == 2) {
+        Warning w;
+        w.number = std::atoi(fields[0].c_str());
+        w.wording = fields[1];
+        if (w.number < 1 || w.number > 99) Fail(where, "warning number out of 1..99: " + line);
+        warnings.push_back(w);
+      } else {
+        Fail(where, "unreadable line: " + line);
+      }
+    }
+    if (title.empty()) Fail(where, "no title line");
+    for (std::size_t n = 0; n < node.nodes.size(); ++n) {
+      const int number = node.nodes[n];
+      std::vector<std::u16string> lines = {ToUtf16(title, where)};
+      for (const Warning& w : warnings) {
+        const std::u16string text = ToUtf16(Hex2(number) + Hex2(w.number) + " " + w.wording, where);
+        if (text.size() >= warnings::kWarningTextUnits) Fail(where, "text over 149 characters");
+        if (lines.size() > static_cast<std::size_t>(w.number)) Fail(where, "warnings out of order");
+        lines.resize(static_cast<std::size_t>(w.number), u"");
+        lines.push_back(text);
+      }
+      const auto bytes = EncodeUtf16Lines(lines);
+      if (bytes.size() > warnings::kWarningsFileMaxBytes) Fail(where, "file over 26000 bytes");
+      WriteFile(folder / node.files[n], bytes);
+    }
+    // One help picture and text per warning, named for the help node.
+    for (const Warning& w : warnings) {
+      const std::string shown = Hex2(node.help_node) + Hex2(w.number) + " " + w.wording;
+      std::vector<std::u16string> help = {ToUtf16(shown, where), u""};
+      for (const std::string& h : w.help) {
+        help.push_back(ToUtf16(h, where));
+        if (help.back().size() > 999) Fail(where, "help line over 999 characters");
+      }
+      const auto bytes = EncodeUtf16Lines(help);
+      if (bytes.size() > 16384) Fail(where, "help text over 16384 bytes");
+      WriteFile(folder / "WarningBitmaps" / HelpName(node.help_node, w.number, "txt"), bytes);
+      const draw::Surface picture =
+          RenderWarningPicture(ToUtf16(title, where), ToUtf16(shown, where));
+      WriteFile(folder / "WarningBitmaps" / HelpName(node.help_node, w.number, "bmp"),
+                draw::EncodeBmp24(picture));
+    }
+  }
+}
+
+// common_pictures.txt: the four steps of the Main I/O warning 5 animation.
+void BuildCommonPictures(const fs::path& source, const fs::path& root) {
+  std::vector<std::u16string> steps;
+  std::u16string title;
+  for (const std::string& line : ReadSourceLines(source / "common_pictures.txt")) {
+    if (IsComment(line)) continue;
+    const auto fields = SplitTabs(line);
+    if (fields.size() == 2 && fields[0] == "title") {
+      title = ToUtf16(fields[1], "common_pictures.txt");
+    } else {
+      steps.push_back(ToUtf16(line, "common_pictures.txt"));
+    }
+  }
+  if (steps.size() != 4 || title.empty()) {
+    Fail("common_pictures.txt", "wants a title and four steps");
+    return;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const draw::Surface picture = RenderAnimationStep(title, steps[static_cast<std::size_t>(k)], k);
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.bmp", 141 + k);
+    WriteFile(root / "Hard Disk" / "CommonBitmaps" / name, draw::EncodeBmp24(picture));
+  }
+}
+
+}  // namespace
+}  // namespace langgen
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: langgen SOURCE_DIR OUTPUT_ROOT\n");
+    return 2;
+  }
+  const fs::path source = argv[1];
+  const fs::path root = argv[2];
+  const fs::path folder = root / "Hard Disk" / "Languages" / "EN";
+  std::error_code ec;
+  fs::remove_all(folder, ec);  // a renamed source must not leave a stale file
+  langgen::BuildStrings(source, folder);
+  langgen::BuildButtons(source, folder);
+  langgen::BuildHelpTexts(source, folder);
+  langgen::BuildWarnings(source, folder);
+  langgen::BuildCommonPictures(source, root);
+  if (langgen::failures != 0) {
+    std::fprintf(stderr, "langgen: %d problem(s); language folder incomplete\n", langgen::failures);
+    return 1;
+  }
+  return 0;
+}
