@@ -51,7 +51,7 @@ enum ControlStyle : std::uint32_t {
   kStaticPicture = 3u << 16,  // shows a picture instead of text
   kStaticAlignMask = 3u << 16,
 
-  kListSorted = 1u << 16,  // list box keeps its lines sorted
+  kListSorted = 1u << 16,      // list box keeps its lines sorted
   kScrollVertical = 1u << 16,  // scroll bar: vertical (else horizontal)
 };
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/ui/display.h"
 #include "platform/ui/message.h"
+#include "platform/virtual_clock.h"
 
 namespace platform::ui {
 
@@ -51,5 +52,10 @@ class Desktop {
  private:
   std::unique_ptr<DesktopState> state_;
 };
+
+// Moves a virtual program clock forward by `ms` the way real time passes:
+// it stops at each timer due on the way and lets the GUI thread finish that
+// tick (and whatever it caused) before going on. Not on the GUI thread.
+void AdvanceVirtualTime(Desktop& desktop, VirtualClock& clock, Millis ms);
 
 }  // namespace platform::ui

@@ -52,14 +52,14 @@ struct DialogItem {
   std::u16string text;
   int id = 0;
   int x = 0, y = 0, width = 0, height = 0;  // dialog units, client coordinates
-  std::uint32_t style = kStyleVisible;       // layer bits and control style bits
+  std::uint32_t style = kStyleVisible;      // layer bits and control style bits
 };
 
 struct DialogTemplate {
   int id = 0;  // the resource number, for the record and for automation
   std::u16string caption;
-  int x = 0, y = 0;               // dialog units from the owner's client origin
-  int width = 0, height = 0;      // client size in dialog units
+  int x = 0, y = 0;           // dialog units from the owner's client origin
+  int width = 0, height = 0;  // client size in dialog units
   bool captioned = true;
   std::vector<DialogItem> items;
 };

@@ -108,11 +108,11 @@ struct Message {
   MessageId id = MessageId::kNull;
   int param1 = 0;
   int param2 = 0;
-  draw::Point point;                  // touch messages
-  draw::Canvas* canvas = nullptr;     // kPaint, kEraseBackground
-  draw::Rect update;                  // kPaint: the part to be drawn, client coordinates
+  draw::Point point;               // touch messages
+  draw::Canvas* canvas = nullptr;  // kPaint, kEraseBackground
+  draw::Rect update;               // kPaint: the part to be drawn, client coordinates
   const DrawItem* draw_item = nullptr;
-  Window source;                      // the control that sent it, when one did
+  Window source;  // the control that sent it, when one did
   // A copy of data that travels with a posted message (a worker thread's
   // progress line, for instance). Owned by the message.
   std::any payload;

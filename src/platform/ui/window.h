@@ -93,7 +93,7 @@ Window GetParent(Window window);
 Window GetOwner(Window window);
 Window GetTopLevel(Window window);  // the window itself or its top-level ancestor
 int GetControlId(Window window);
-Window GetControl(Window parent, int id);  // the first child with that id
+Window GetControl(Window parent, int id);        // the first child with that id
 std::vector<Window> GetChildren(Window window);  // bottom to top
 std::string GetClassName(Window window);
 std::uint32_t GetWindowStyle(Window window);
