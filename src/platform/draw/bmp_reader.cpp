@@ -79,6 +79,22 @@ bool CheckHeader(std::span<const std::uint8_t> b, std::string* error) {
       return Fail(error, "unsupported BMP compression");
   }
 
+  // Palette pictures: no more colours than the depth can index, and the
+  // palette inside the file, ahead of the pixels.
+  if (bpp <= 8) {
+    const std::uint32_t max_colours = 1u << bpp;
+    std::uint32_t colours = max_colours;
+    std::uint32_t entry_size = 3;
+    if (header_size != kCoreHeaderSize) {
+      entry_size = 4;
+      const std::uint32_t used = ReadLe32(&b[46]);
+      if (used > max_colours) return Fail(error, "BMP palette larger than its depth allows");
+      if (used != 0) colours = used;
+    }
+    if (kFileHeaderSize + header_size + std::uint64_t{colours} * entry_size > data_offset) {
+      return Fail(error, "BMP palette overlaps the pixel data");
+    }
+  }
   if (data_offset < kFileHeaderSize + header_size || data_offset >= b.size()) {
     return Fail(error, "BMP pixel data outside the file");
   }
