@@ -66,6 +66,13 @@ ParsedOptions ParseCommonOptions(const std::vector<std::string>& args,
 // The same from main()'s arguments and the process environment.
 ParsedOptions ParseCommonOptions(int argc, char** argv);
 
+// A program's main() typically does:
+//   ParsedOptions options = ParseCommonOptions(argc, argv);
+//   if (options.help) { print CommonOptionsHelp(); return 0; }
+//   SetSettings(options.settings);
+// so that every later service (files, serial port, started programs) sees
+// the same settings.
+
 // Text for --help: one line per option with its variable and default.
 std::string CommonOptionsHelp();
 
