@@ -26,21 +26,29 @@ constexpr int kPressedMarkWidth = 3;
 constexpr int kMarkGap = 6;  // between a check square and its label
 
 struct ButtonData {
-  bool held = false;    // a finger went down on it and has not lifted
-  bool inside = true;   // ... and is inside it now
+  bool held = false;   // a finger went down on it and has not lifted
+  bool inside = true;  // ... and is inside it now
   int check = kUnchecked;
   bool pushed = false;  // the pushed-in look the program asked for (kSetState)
 };
 
-std::uint32_t Kind(Window w) { return GetWindowStyle(w) & kButtonKindMask; }
-bool PushLike(Window w) { return (GetWindowStyle(w) & kButtonPushLike) != 0; }
-bool MultiLine(Window w) { return (GetWindowStyle(w) & kButtonMultiLine) != 0; }
+std::uint32_t Kind(Window w) {
+  return GetWindowStyle(w) & kButtonKindMask;
+}
+bool PushLike(Window w) {
+  return (GetWindowStyle(w) & kButtonPushLike) != 0;
+}
+bool MultiLine(Window w) {
+  return (GetWindowStyle(w) & kButtonMultiLine) != 0;
+}
 
 bool IsCheckKind(std::uint32_t kind) {
   return kind == kButtonCheckBox || kind == kButtonAutoCheckBox || kind == kButtonRadio ||
          kind == kButtonAutoRadio;
 }
-bool IsRadioKind(std::uint32_t kind) { return kind == kButtonRadio || kind == kButtonAutoRadio; }
+bool IsRadioKind(std::uint32_t kind) {
+  return kind == kButtonRadio || kind == kButtonAutoRadio;
+}
 
 // Whether touches do anything: indicators and group boxes ignore them; a
 // push-like indicator is a toggle whose look the program sets on command.
@@ -51,7 +59,9 @@ bool TakesTouch(Window w) {
   return true;
 }
 
-bool IsPressed(const ButtonData& d) { return d.held && d.inside; }
+bool IsPressed(const ButtonData& d) {
+  return d.held && d.inside;
+}
 
 void Repaint(Window w) {
   InvalidateWindow(w, false);
@@ -136,9 +146,8 @@ void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::R
   const draw::Rect box = draw::Rect::FromSize(r.left + 1, top, size, size);
   PaintCheckMark(c, box, IsRadioKind(Kind(w)), d.check == kChecked, enabled);
   const draw::Rect label{box.right + kMarkGap, r.top, r.right, r.bottom};
-  const unsigned flags =
-      draw::kTextLeft | draw::kTextVCenter |
-      (MultiLine(w) ? draw::kTextWordBreak : draw::kTextSingleLine);
+  const unsigned flags = draw::kTextLeft | draw::kTextVCenter |
+                         (MultiLine(w) ? draw::kTextWordBreak : draw::kTextSingleLine);
   draw::DrawText(c, look::LabelFont(), GetWindowText(w), label, flags, look::Ink(enabled));
 }
 

@@ -45,7 +45,9 @@ inline int ListAdd(Window list, std::u16string_view text) {
 inline int ListDelete(Window list, int index = -1) {
   return static_cast<int>(SendMessage(list, SimpleMessage(MessageId::kListDelete, index)));
 }
-inline void ListClear(Window list) { SendMessage(list, SimpleMessage(MessageId::kListClear)); }
+inline void ListClear(Window list) {
+  SendMessage(list, SimpleMessage(MessageId::kListClear));
+}
 inline int ListCount(Window list) {
   return static_cast<int>(SendMessage(list, SimpleMessage(MessageId::kListCount)));
 }
@@ -94,7 +96,9 @@ inline void SetProgressPos(Window bar, int pos) {
 inline void SetProgressStep(Window bar, int step) {
   SendMessage(bar, SimpleMessage(MessageId::kProgressSetStep, step));
 }
-inline void StepProgress(Window bar) { SendMessage(bar, SimpleMessage(MessageId::kProgressStep)); }
+inline void StepProgress(Window bar) {
+  SendMessage(bar, SimpleMessage(MessageId::kProgressStep));
+}
 
 // --- Static pictures ---
 // Shows `picture` at the control's top-left corner (null: none). A static
@@ -106,9 +110,9 @@ void SetStaticPicture(Window control, std::shared_ptr<const draw::Surface> pictu
 // top-left corner at the button's, cut to the button's size.
 inline void DrawPictureItem(const DrawItem& item, const draw::Surface* picture) {
   if (!item.canvas || !picture) return;
-  item.canvas->Blit({item.rect.left, item.rect.top}, *picture,
-                    draw::Rect{0, 0, item.rect.Width(), item.rect.Height()}.Intersect(
-                        picture->Bounds()));
+  item.canvas->Blit(
+      {item.rect.left, item.rect.top}, *picture,
+      draw::Rect{0, 0, item.rect.Width(), item.rect.Height()}.Intersect(picture->Bounds()));
 }
 
 }  // namespace platform::ui

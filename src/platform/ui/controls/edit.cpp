@@ -21,8 +21,8 @@ LResult EditProc(Window w, const Message& m) {
       const draw::Rect in =
           look::DrawField(*m.canvas, GetClientRect(w), enabled ? look::kField : look::kFace);
       look::DrawLine(*m.canvas, look::TextFont(), GetWindowText(w),
-                     {in.left + kPadding, in.top, in.right - kPadding, in.bottom},
-                     draw::kTextLeft, look::Ink(enabled));
+                     {in.left + kPadding, in.top, in.right - kPadding, in.bottom}, draw::kTextLeft,
+                     look::Ink(enabled));
       return 0;
     }
     default:

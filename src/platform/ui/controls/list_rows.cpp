@@ -23,7 +23,9 @@ ScrollInfo ListRows::Info() const {
   return ScrollInfo{0, std::max(0, count_ - 1), visible_, top_};
 }
 
-ScrollTrack ListRows::Strip() const { return ScrollTrack(strip_, true, Info()); }
+ScrollTrack ListRows::Strip() const {
+  return ScrollTrack(strip_, true, Info());
+}
 
 draw::Rect ListRows::RowRect(int index) const {
   const int y = body_.top + (index - top_) * row_height_;

@@ -18,8 +18,8 @@ class ListRows {
   void Layout(const draw::Rect& inside, int header_height, int row_height, int count);
 
   int Top() const { return top_; }
-  int Visible() const { return visible_; }      // whole rows that fit (at least 1)
-  draw::Rect Body() const { return body_; }      // the rows' area, strip excluded
+  int Visible() const { return visible_; }   // whole rows that fit (at least 1)
+  draw::Rect Body() const { return body_; }  // the rows' area, strip excluded
   bool HasStrip() const { return !strip_.IsEmpty(); }
   ScrollTrack Strip() const;
   draw::Rect RowRect(int index) const;  // may lie outside Body()

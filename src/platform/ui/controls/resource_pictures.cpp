@@ -61,8 +61,8 @@ void RegisterResourcePictureFile(int number, std::string bmp_path) {
 }
 
 void RegisterResourcePicture(int number, draw::Surface picture) {
-  Put(number, Entry{std::string(), true,
-                    std::make_shared<const draw::Surface>(std::move(picture)), {}});
+  Put(number,
+      Entry{std::string(), true, std::make_shared<const draw::Surface>(std::move(picture)), {}});
 }
 
 std::shared_ptr<const draw::Surface> ResourcePicture(int number) {

@@ -28,7 +28,9 @@ int ClampScrollPos(const ScrollInfo& info, int pos) {
 ScrollTrack::ScrollTrack(const draw::Rect& area, bool vertical, const ScrollInfo& info)
     : area_(area), vertical_(vertical), info_(info) {}
 
-int ScrollTrack::Thickness() const { return vertical_ ? area_.Width() : area_.Height(); }
+int ScrollTrack::Thickness() const {
+  return vertical_ ? area_.Width() : area_.Height();
+}
 
 int ScrollTrack::ArrowLength() const {
   const int length = vertical_ ? area_.Height() : area_.Width();
@@ -50,7 +52,9 @@ int ScrollTrack::ThumbLength() const {
   return length >= track ? 0 : length;
 }
 
-draw::Rect ScrollTrack::LowArrow() const { return Along(vertical_, area_, 0, ArrowLength()); }
+draw::Rect ScrollTrack::LowArrow() const {
+  return Along(vertical_, area_, 0, ArrowLength());
+}
 
 draw::Rect ScrollTrack::HighArrow() const {
   const int length = vertical_ ? area_.Height() : area_.Width();

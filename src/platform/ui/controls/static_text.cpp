@@ -19,7 +19,9 @@ struct StaticData {
   std::shared_ptr<const draw::Surface> picture;
 };
 
-bool IsPicture(Window w) { return (GetWindowStyle(w) & kStaticAlignMask) == kStaticPicture; }
+bool IsPicture(Window w) {
+  return (GetWindowStyle(w) & kStaticAlignMask) == kStaticPicture;
+}
 
 // "#123" names picture resource 123.
 void TakePictureFromText(Window w, StaticData& d) {
