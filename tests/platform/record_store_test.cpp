@@ -300,7 +300,7 @@ TEST_F(RecordStoreTest, WriterAndReaderThreadsShareTheDatabase) {
     for (int i = 0; i < kRecords; ++i) {
       auto volume = RecordVolume::Mount(path_);
       auto db = volume ? volume->Open("ShutdownHistoryDB", 0, false) : nullptr;
-      char tag[8];
+      char tag[16];
       std::snprintf(tag, sizeof tag, "%03d", i);
       if (!db || !db->Write(MakeRecord("0305 TEXT", "FAN/HEATER #2", 1000 + i, tag))) {
         writer_failed = true;
@@ -357,7 +357,7 @@ TEST_F(RecordStoreTest, ClearWhileAnotherThreadWritesKeepsLaterRecords) {
       if (cleared.load() && first_after_clear.load() == kRecords) first_after_clear = i;
       auto volume = RecordVolume::Mount(path_);
       auto db = volume ? volume->Open("ShutdownHistoryDB", 0, false) : nullptr;
-      char tag[8];
+      char tag[16];
       std::snprintf(tag, sizeof tag, "%03d", i);
       if (db) db->Write(MakeRecord("0102 TEXT", "DISPLAY I/O", 500 + i, tag));
       ++written;
