@@ -20,7 +20,7 @@ namespace platform::draw {
 
 // Pictures larger than this in either direction are refused, so a forged
 // header cannot make the reader allocate gigabytes.
-inline constexpr int kMaxBitmapSide = 8192;
+inline constexpr int kMaxBitmapSide = 4096;
 
 // Decodes a BMP file held in memory. On failure returns nothing and, when
 // `error` is given, stores a short reason there.
