@@ -76,6 +76,7 @@ void DisplayNode::Handle(const ParseEvent& event, platform::Millis now) {
     return;
   }
   const std::span<const std::uint8_t> msg(event.bytes);
+  ++received_[static_cast<std::size_t>(event.kind)];
   std::uint8_t answers = kAnswersIdle;
   switch (event.kind) {
     case MessageKind::kIdle:

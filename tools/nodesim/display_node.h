@@ -71,6 +71,10 @@ class DisplayNode {
   // handed out.
   std::uint64_t MessagesAnswered() const { return answered_; }
   std::uint64_t AnswersSent() const { return sent_; }
+  // Well-framed messages received so far, of one kind.
+  std::uint64_t MessagesReceived(MessageKind kind) const {
+    return received_[static_cast<std::size_t>(kind)];
+  }
   bool QuitRequested() const { return quit_; }
 
   // Text for --help: the control commands.
@@ -140,6 +144,7 @@ class DisplayNode {
 
   std::uint64_t answered_ = 0;
   std::uint64_t sent_ = 0;
+  std::array<std::uint64_t, 4> received_{};
   std::uint8_t sequence_ = 0;
   bool quit_ = false;
 };

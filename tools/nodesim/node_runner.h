@@ -41,6 +41,12 @@ class NodeRunner {
   // have been written to the line whole; true when they have.
   bool WaitAnswersWritten(std::uint64_t count, int timeout_ms);
   std::uint64_t AnswersWritten();
+  // Calls `f` with the node while the loop is kept off it, from any thread.
+  template <class F>
+  auto WithNode(F f) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return f(static_cast<const DisplayNode&>(node_));
+  }
 
  private:
   struct ControlClient {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,6 +69,15 @@ bool PseudoTerminal::MakeLink(const std::string& path, std::string& error) {
   }
   link_path_ = path;
   return true;
+}
+
+}  // namespace nodesim
+
+namespace nodesim {
+
+int PseudoTerminal::QueuedForPanel() const {
+  int count = 0;
+  return ::ioctl(slave_fd_, FIONREAD, &count) == 0 ? count : -1;
 }
 
 }  // namespace nodesim

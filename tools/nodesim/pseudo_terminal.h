@@ -28,6 +28,9 @@ class PseudoTerminal {
   // The link is removed again when this object goes.
   bool MakeLink(const std::string& path, std::string& error);
 
+  // Bytes written by the simulator that the panel's side has not read yet.
+  int QueuedForPanel() const;
+
  private:
   PseudoTerminal(int master_fd, int slave_fd, std::string path)
       : master_fd_(master_fd), slave_fd_(slave_fd), device_path_(std::move(path)) {}
