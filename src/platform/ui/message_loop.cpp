@@ -42,11 +42,10 @@ void Sleep(DesktopState& s, Millis deadline) {
   s.clock.WaitUntil(lock, s.cv, deadline, [&] { return s.HasHandover(); });
 }
 
-}  // namespace
+enum class Next { kMessage, kQuit, kIdle };
 
-bool GetMessage(QueuedMessage& out) {
-  DesktopState* s = State();
-  if (!s) return false;
+// The next thing to do; with `wait`, sleeps until there is one.
+Next TakeNext(DesktopState* s, QueuedMessage& out, bool wait) {
   for (;;) {
     std::function<void()> task;
     std::vector<InvalidateRequest> invalidations;
@@ -58,7 +57,7 @@ bool GetMessage(QueuedMessage& out) {
       s->wake = false;
       if (s->quit) {
         out = {Window(), SimpleMessage(MessageId::kNull, s->quit_code)};
-        return false;
+        return Next::kQuit;
       }
       invalidations.swap(s->invalidations);
       if (!s->gui_tasks.empty()) {
@@ -80,25 +79,26 @@ bool GetMessage(QueuedMessage& out) {
       // Back to the caller: the task may have ended the dialog whose loop
       // this is.
       out = {Window(), SimpleMessage(MessageId::kNull)};
-      return true;
+      return Next::kMessage;
     }
     if (have_posted) {
-      if (s->Find(out.window)) return true;
+      if (s->Find(out.window)) return Next::kMessage;
       continue;  // its window closed meanwhile
     }
     if (have_input) {
-      if (RouteInput(*s, input, out)) return true;
+      if (RouteInput(*s, input, out)) return Next::kMessage;
       continue;
     }
     Window to_paint;
     if (AnythingToPaint(*s, &to_paint)) {
       out = {to_paint, SimpleMessage(MessageId::kPaint)};
-      return true;
+      return Next::kMessage;
     }
     const Millis now = s->clock.NowMs();
-    if (DueTimer(*s, now, out)) return true;
+    if (DueTimer(*s, now, out)) return Next::kMessage;
 
     ComposeScreen(*s);
+    if (!wait) return Next::kIdle;
     const Millis deadline = NextTimerDue(*s);
     {
       std::lock_guard<std::mutex> lock(s->mu);
@@ -108,6 +108,30 @@ bool GetMessage(QueuedMessage& out) {
     }
     s->idle_cv.notify_all();
     Sleep(*s, deadline);
+  }
+}
+
+}  // namespace
+
+bool GetMessage(QueuedMessage& out) {
+  DesktopState* s = State();
+  return s && TakeNext(s, out, true) == Next::kMessage;
+}
+
+bool DispatchPending() {
+  DesktopState* s = State();
+  if (!s) return false;
+  QueuedMessage m;
+  for (;;) {
+    switch (TakeNext(s, m, false)) {
+      case Next::kMessage:
+        DispatchMessage(m);
+        break;
+      case Next::kQuit:
+        return false;
+      case Next::kIdle:
+        return true;
+    }
   }
 }
 

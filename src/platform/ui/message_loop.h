@@ -23,6 +23,10 @@ struct QueuedMessage {
 bool GetMessage(QueuedMessage& out);
 // Sends it to its window's procedure (paint and timer messages included).
 void DispatchMessage(const QueuedMessage& queued);
+// Dispatches everything due now (posted messages, touches, paints, due
+// timers) without waiting, and brings the display up to date. False when
+// the quit message came up.
+bool DispatchPending();
 // GetMessage and DispatchMessage until the quit message; returns its code.
 int RunMessageLoop();
 // Asks the outermost loop to end with `exit_code`. Nested loops end first,

@@ -1,0 +1,60 @@
+// The command-line switches every program of this layer understands, and
+// the rule by which a program started by another one finds its automation
+// channel.
+//
+//   --headless          no window: frames stay in memory
+//   --automation PATH   serve the automation channel on Unix socket PATH
+//
+// Naming rule for programs started by programs: a program that runs with an
+// automation channel puts PANEL_AUTOMATION=<its socket path> (and, when
+// headless, PANEL_HEADLESS=1) into its environment, which the programs it
+// starts inherit. A program without --automation that finds
+// PANEL_AUTOMATION=P listens on "P.<name>", <name> being its own program
+// name in lower case ("dryer", "nodeflash", "copytellanfiles"), and passes
+// "P.<name>" on to its own children in the same way. So a script that
+// started CopyTellanFiles on /tmp/panel.sock reaches the Nodeflash it
+// launched on /tmp/panel.sock.nodeflash.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/automation.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/display.h"
+
+namespace platform::ui {
+
+struct UiOptions {
+  bool headless = false;
+  std::string automation_path;  // empty: no channel
+};
+
+// Reads the switches from `args` (the program's arguments without argv[0];
+// others are left to the program) and, failing those, the inherited
+// environment, as the rule above says.
+UiOptions ParseUiOptions(std::span<const std::string_view> args, std::string_view program_name);
+
+// Puts the options into this process's environment for the programs it
+// starts.
+void ExportUiOptions(const UiOptions& options);
+
+// Display, desktop and automation channel of one program, made on the GUI
+// thread. When no window can be opened the program says so on stderr and
+// runs headless.
+class UiHost {
+ public:
+  UiHost(const UiOptions& options, const std::string& title);
+  ~UiHost();
+  Desktop& GetDesktop() { return *desktop_; }
+  Display& GetDisplay() { return *display_; }
+
+ private:
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<AutomationServer> automation_;
+};
+
+}  // namespace platform::ui
