@@ -1,0 +1,80 @@
+#include "link/status_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "link/status_copy.h"
+
+namespace dryer_link {
+namespace {
+
+struct DecodeCase {
+  const char* what;
+  Field field;
+  int index;
+  std::uint8_t first, second;
+  std::int64_t expected;
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, ReadsTheFieldInItsByteOrder) {
+  const DecodeCase& c = GetParam();
+  StatusSnapshot s;
+  s.bytes[c.field.At(c.index)] = c.first;
+  s.bytes[c.field.At(c.index) + 1] = c.second;
+  EXPECT_EQ(s.Value(c.field, c.index), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DecodeTest,
+    testing::Values(
+        DecodeCase{"plenum setpoint is low byte first", kPlenumSp6, 0, 0x2C, 0x01, 300},
+        DecodeCase{"moisture is high byte first", kMoistureOut, 0, 0x00, 0x99, 153},
+        DecodeCase{"plenum temperature is signed", kPlenumTemp6, 0, 0xDC, 0xFF, -36},
+        DecodeCase{"-1 is not 65535", kPlenumTemp1, 0, 0xFF, 0xFF, -1},
+        DecodeCase{"unload rate is high byte first", kBushelsPerHour, 0, 0x01, 0x2C, 300},
+        DecodeCase{"minimum unload rate, second element", kUnloadRateLimits, 1, 0x00, 0x32, 50},
+        DecodeCase{"sensor offset is signed, high byte first", kSensorCalA, 1, 0xFF, 0xF6, -10},
+        DecodeCase{"timer is minutes then seconds", kDryTimerPreset, 0, 12, 30, 12 * 60 + 30},
+        DecodeCase{"auto-start moisture is low byte first", kAutoStartMoisture, 0, 0xA0, 0x00, 160},
+        DecodeCase{"second batch low setpoint", kMcSetpoints, 1, 0xB4, 0x00, 180}));
+
+TEST(StatusFrameTest, BushelCounterIsLittleEndian32Bit) {
+  StatusSnapshot s;
+  s.bytes[164] = 0x20;  // 7200 = 0x1C20
+  s.bytes[165] = 0x1C;
+  EXPECT_EQ(s.Value(kBushelSeconds) / 3600, 2);
+  s.bytes[167] = 0x80;
+  EXPECT_EQ(s.Value(kBushelSeconds), 0x80001C20LL);
+}
+
+TEST(StatusFrameTest, EncodeIsTheInverseOfDecode) {
+  const struct {
+    Field field;
+    int index;
+    std::int64_t value;
+  } cases[] = {{kPlenumSp1, 0, -40},      {kMoistureSp, 0, 155},       {kFanDelay2, 0, 3600},
+               {kBushelSeconds, 0, 7200}, {kSensorCalB, 1, -25},       {kPlenumDiff, 5, 3},
+               {kTempSp, 0, 200},         {kAutoStartMoisture, 0, 180}};
+  for (const auto& c : cases) {
+    StatusSnapshot s;
+    EncodeField(s.bytes.data(), c.field, c.value, c.index);
+    EXPECT_EQ(s.Value(c.field, c.index), c.value) << c.field.name;
+  }
+}
+
+TEST(StatusFrameTest, NamedFieldsAreUniqueAndCheckedAgainstTheFrameEnd) {
+  std::set<std::string> names;
+  for (const Field& f : kStatusFrameLayout) {
+    if (f.name.empty()) continue;
+    EXPECT_TRUE(names.insert(std::string(f.name)).second) << f.name;
+    EXPECT_LE(f.End(), static_cast<int>(kFrameDataSize)) << f.name;
+  }
+  EXPECT_EQ(kStatusFrameLayout[std::size(kStatusFrameLayout) - 1].use, Use::kChecksum);
+}
+
+}  // namespace
+}  // namespace dryer_link
