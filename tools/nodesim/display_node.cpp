@@ -274,7 +274,10 @@ std::string DisplayNode::Control(const std::string& line, platform::Millis now) 
   for (const ControlCommand& c : kControlCommands) {
     if (words[0] == c.name) {
       std::string reply = (this->*c.run)(words, now);
-      log_("control: " + line + " -> " + reply);
+      // Queries answer the asker only; changes go to the log as well.
+      if (c.run != &DisplayNode::CmdHelp && c.run != &DisplayNode::CmdStatus) {
+        log_("control: " + line + " -> " + reply);
+      }
       return reply;
     }
   }
