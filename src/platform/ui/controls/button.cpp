@@ -198,6 +198,8 @@ void OnTouchMove(Window w, ButtonData& d, draw::Point p) {
 void OnTouchUp(Window w, ButtonData& d, draw::Point p) {
   if (!d.held) return;
   const bool clicked = GetClientRect(w).Contains(p.x, p.y);
+  const bool was_pressed = IsPressed(d);
+  const int was_checked = d.check;
   d.held = false;
   d.inside = true;
   const std::uint32_t kind = Kind(w);
@@ -207,7 +209,8 @@ void OnTouchUp(Window w, ButtonData& d, draw::Point p) {
     UncheckRadioGroup(w);
     d.check = kChecked;
   }
-  Repaint(w);
+  // A finger lifted away from the button left it drawn up already.
+  if (was_pressed || d.check != was_checked) Repaint(w);
   if (!clicked) return;
   Message m = CommandMessage(GetControlId(w), kNotifyClicked);
   m.source = w;

@@ -40,8 +40,8 @@ TEST_F(ButtonTest, ReleaseOutsideDrawsNormalAndSendsNothing) {
   EXPECT_TRUE(h_.Gui([&] { return IsButtonHeld(b); }));
   h_.Move(300, 300);
   h_.Up(300, 300);
-  EXPECT_EQ(TakeEvents(), (std::vector<Event>{Draw(7, true), Draw(7, false), Draw(7, true),
-                                              Draw(7, false)}));
+  EXPECT_EQ(TakeEvents(),
+            (std::vector<Event>{Draw(7, true), Draw(7, false), Draw(7, true), Draw(7, false)}));
 }
 
 TEST_F(ButtonTest, IdsOneTwoThreeAreOrdinaryButtons) {
@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"Indicator", kButtonCheckBox, false, false},
                       CheckCase{"RadioIndicator", kButtonRadio, false, false},
                       CheckCase{"PushLikeToggle", kButtonCheckBox | kButtonPushLike, false, true},
-                      CheckCase{"PushLikeAuto", kButtonAutoCheckBox | kButtonPushLike, true,
-                                true}),
+                      CheckCase{"PushLikeAuto", kButtonAutoCheckBox | kButtonPushLike, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, AutoRadioClearsTheOtherRadiosOfItsRunOnly) {

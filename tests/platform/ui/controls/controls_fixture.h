@@ -37,7 +37,9 @@ inline std::ostream& operator<<(std::ostream& os, const Event& e) {
 inline Event Command(int id, int notification = kNotifyClicked) {
   return {MessageId::kCommand, id, notification, false};
 }
-inline Event Draw(int id, bool pressed) { return {MessageId::kDrawItem, id, 0, pressed}; }
+inline Event Draw(int id, bool pressed) {
+  return {MessageId::kDrawItem, id, 0, pressed};
+}
 
 struct ParentRecord {
   std::vector<Event> events;
@@ -46,7 +48,7 @@ struct ParentRecord {
 
 class ControlsTest : public ::testing::Test {
  protected:
-  ControlsTest() : h_([this] { Setup(); }) {}
+  ControlsTest() : h_([this] { MakeParent(); }) {}
 
   // Creates a control of `class_name` on the parent (GUI thread inside).
   Window Make(std::string_view class_name, std::u16string text, draw::Rect rect,
@@ -100,7 +102,7 @@ class ControlsTest : public ::testing::Test {
   HeadlessHarness h_;
 
  private:
-  void Setup() {
+  void MakeParent() {
     auto record = record_;
     RegisterWindowClass({"CONTROLS_TEST_PARENT",
                          [record](Window w, const Message& m) -> LResult {

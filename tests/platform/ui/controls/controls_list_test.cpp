@@ -20,7 +20,9 @@ std::vector<std::u16string> Lines(Window list) {
   return out;
 }
 
-int RowHeight() { return look::TextFont().Height() + 4; }
+int RowHeight() {
+  return look::TextFont().Height() + 4;
+}
 
 using ListBoxTest = ControlsTest;
 
@@ -28,7 +30,8 @@ TEST_F(ListBoxTest, UnsortedKeepsOrderAndDeleteAdjustsTheSelection) {
   const Window list = Make(kListBoxClass, u"", kList, 0, 1006);
   h_.Gui([&] {
     for (const char16_t* line : {u"Scanning...", u"Display I/O", u"Main I/O", u"Done"}) {
-      EXPECT_EQ(ListAdd(list, line), ListCount(list) - 1);
+      const int index = ListAdd(list, line);
+      EXPECT_EQ(index, ListCount(list) - 1);
     }
     ListSetSelection(list, 2);
     EXPECT_EQ(ListDelete(list, 0), 3);  // a line above the selection
@@ -56,9 +59,9 @@ TEST_F(ListBoxTest, SortedInsertsInOrderIgnoringCaseAndKeepsTheSelectedLine) {
     EXPECT_EQ(ListAdd(list, u"can_dryer_p150"), 1);
     EXPECT_EQ(ListAdd(list, u"CAN_DRYER_P100"), 0);
     EXPECT_EQ(ListAdd(list, u"CAN_DRYER_P999"), 4);
-    EXPECT_EQ(Lines(list), (std::vector<std::u16string>{u"CAN_DRYER_P100", u"CAN_DRYER_P120",
-                                                        u"can_dryer_p150", u"CAN_DRYER_P200",
-                                                        u"CAN_DRYER_P999"}));
+    EXPECT_EQ(Lines(list),
+              (std::vector<std::u16string>{u"CAN_DRYER_P100", u"CAN_DRYER_P120", u"can_dryer_p150",
+                                           u"CAN_DRYER_P200", u"CAN_DRYER_P999"}));
     EXPECT_EQ(ListText(list, ListSelection(list)), u"CAN_DRYER_P200");
   });
 }
@@ -129,9 +132,14 @@ TEST_F(ListViewTest, RowsGoInAtTheTopAndCellsReadBack) {
     std::u16string text;
   };
   const Cell cells[] = {
-      {0, 0, u"OUT OF GRAIN"}, {0, 1, u"Main I/O"},   {0, 2, u""},  // missing cell
-      {1, 0, u"HIGH LIMIT"},   {1, 3, u"08:02"},      {2, 1, u"Fan/Heater #1"},
-      {3, 0, u"LAST"},         {2, kListAllColumns, u"AIR SWITCH\tFan/Heater #1\t03/14/2024\t10:15"},
+      {0, 0, u"OUT OF GRAIN"},
+      {0, 1, u"Main I/O"},
+      {0, 2, u""},  // missing cell
+      {1, 0, u"HIGH LIMIT"},
+      {1, 3, u"08:02"},
+      {2, 1, u"Fan/Heater #1"},
+      {3, 0, u"LAST"},
+      {2, kListAllColumns, u"AIR SWITCH\tFan/Heater #1\t03/14/2024\t10:15"},
   };
   h_.Gui([&] {
     EXPECT_EQ(ListCount(view), 4);
@@ -163,8 +171,8 @@ TEST_F(ListViewTest, SingleSelectionByTouchAndDeleteAll) {
   EXPECT_EQ(h_.Gui([&] { return ListText(view, ListSelection(view)); }), u"B");
   h_.Tap(100, row1 - RowHeight());
   EXPECT_EQ(h_.Gui([&] { return ListSelection(view); }), 0);
-  EXPECT_EQ(TakeEvents(), (std::vector<Event>{Command(1105, kNotifySelChange),
-                                              Command(1105, kNotifySelChange)}));
+  EXPECT_EQ(TakeEvents(),
+            (std::vector<Event>{Command(1105, kNotifySelChange), Command(1105, kNotifySelChange)}));
   h_.Gui([&] {
     ListClear(view);
     EXPECT_EQ(ListCount(view), 0);

@@ -4,8 +4,8 @@
 #include "controls_fixture.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/text.h"
-#include "platform/ui/controls/control_look.h"
 #include "platform/ui/controls/command_bar.h"
+#include "platform/ui/controls/control_look.h"
 #include "platform/ui/controls/resource_pictures.h"
 
 namespace platform::ui::testing {

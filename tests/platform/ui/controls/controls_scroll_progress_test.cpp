@@ -25,15 +25,15 @@ TEST_P(ScrollClampTest, PositionIsKeptWithinMinAndMaxLessPagePlusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollClampTest,
-    ::testing::Values(ClampCase{{0, 100, 0, 50}, 50},     // inside
-                      ClampCase{{0, 100, 0, 150}, 100},   // no page: up to max
-                      ClampCase{{0, 100, 1, 150}, 100},   // a page of one: the same
-                      ClampCase{{0, 20, 8, 20}, 13},      // the chart: count - 7
-                      ClampCase{{0, 20, 8, 13}, 13},      // exactly the newest page
-                      ClampCase{{0, 5, 8, 3}, 0},         // page wider than the range
-                      ClampCase{{5, 10, 0, -3}, 5},       // below min
-                      ClampCase{{0, 12, 1, 12}, 12},      // the graph: count, page 1
-                      ClampCase{{-10, -2, 2, 0}, -3}));   // negative ranges
+    ::testing::Values(ClampCase{{0, 100, 0, 50}, 50},    // inside
+                      ClampCase{{0, 100, 0, 150}, 100},  // no page: up to max
+                      ClampCase{{0, 100, 1, 150}, 100},  // a page of one: the same
+                      ClampCase{{0, 20, 8, 20}, 13},     // the chart: count - 7
+                      ClampCase{{0, 20, 8, 13}, 13},     // exactly the newest page
+                      ClampCase{{0, 5, 8, 3}, 0},        // page wider than the range
+                      ClampCase{{5, 10, 0, -3}, 5},      // below min
+                      ClampCase{{0, 12, 1, 12}, 12},     // the graph: count, page 1
+                      ClampCase{{-10, -2, 2, 0}, -3}));  // negative ranges
 
 using ScrollBarTest = ControlsTest;
 
