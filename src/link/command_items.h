@@ -152,12 +152,18 @@ constexpr const CommandItem& Item(int number) {
 
 // Pending flags are numbered across all items; item 59 owns two and item 60
 // three consecutive flags.
+inline constexpr auto kFirstFlags = [] {
+  std::array<std::uint8_t, kCommandItemCount + 2> first{};
+  for (int n = 1; n <= kCommandItemCount + 1; ++n) {
+    first[n] = static_cast<std::uint8_t>(first[n - 1] + (n > 1 ? Item(n - 1).flags : 0));
+  }
+  return first;
+}();
 constexpr int FirstFlag(int number) {
-  int index = 0;
-  for (int n = 1; n < number; ++n) index += Item(n).flags;
-  return index;
+  return kFirstFlags[number];
 }
-inline constexpr int kPendingFlagCount = FirstFlag(kCommandItemCount) + Item(88).flags;
+inline constexpr int kPendingFlagCount = kFirstFlags[kCommandItemCount + 1];
+static_assert(kPendingFlagCount == 91);
 
 // Flags of items 59 and 60, by their role.
 inline constexpr int kItem59ByteFlag = 0;     // offset 216

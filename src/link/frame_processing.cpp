@@ -1,6 +1,7 @@
 #include "link/frame_processing.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "link/redraw_table.h"
@@ -152,6 +153,53 @@ constexpr auto kGroups = [] {
 // Every item checked at its field must land in some group.
 static_assert(kGroups.back().item_end == kItemsByOffset.size());
 
+inline constexpr std::uint8_t kNoGroup = 0xFF;
+static_assert(kGroups.size() < kNoGroup);
+
+// Group of each frame byte (kNoGroup for bytes never visited).
+constexpr auto kGroupOf = [] {
+  std::array<std::uint8_t, kFrameSize> of{};
+  of.fill(kNoGroup);
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    for (int b = kGroups[g].offset; b < kGroups[g].offset + kGroups[g].width; ++b) {
+      of[b] = static_cast<std::uint8_t>(g);
+    }
+  }
+  return of;
+}();
+
+// Group at whose place a pending item is looked at (kNoGroup: the item's
+// flag is never cleared by frame processing, or its group is visited every
+// frame anyway).
+constexpr auto kCheckGroupOf = [] {
+  std::array<std::uint8_t, kCommandItemCount + 1> of{};
+  of.fill(kNoGroup);
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    for (int i = kGroups[g].first_item; i < kGroups[g].item_end; ++i) {
+      of[kItemsByOffset[i]] = static_cast<std::uint8_t>(g);
+    }
+    if (kGroups[g].rule == Rule::kTimerLeft) {
+      const int reload = kGroups[g].offset == 9     ? 8
+                         : kGroups[g].offset == 252 ? 10
+                         : kGroups[g].offset == 14  ? 12
+                                                    : 14;
+      of[reload] = static_cast<std::uint8_t>(g);
+    }
+  }
+  return of;
+}();
+
+constexpr auto kItemOfFlag = [] {
+  std::array<std::uint8_t, kPendingFlagCount> of{};
+  for (int item = 1; item <= kCommandItemCount; ++item) {
+    for (int f = 0; f < Item(item).flags; ++f) of[FirstFlag(item) + f] = item;
+  }
+  return of;
+}();
+
+inline constexpr int kMeterRollGroup = kGroupOf[159];
+inline constexpr int kBushelGroup = kGroupOf[163];
+
 constexpr int SchemeOf(std::uint8_t mc_state) {
   return mc_state & 0x07;
 }
@@ -179,11 +227,21 @@ class Pass {
       old_ = update.Old();
       std::memcpy(next_, old_, kFrameSize);
       s_.pending.LoadAll(gen_);
-      for (const Group& g : kGroups) {
-        VisitGroup(g);
-        for (int i = g.first_item; i < g.item_end; ++i) CheckItem(kItemsByOffset[i]);
+      MarkGroupsToVisit();
+      // Only groups marked are visited, in ascending order; a rule may mark
+      // a later group (the bushel zeroing marks item 71's place).
+      for (int w = 0; w < kVisitWords; ++w) {
+        while (visit_[w] != 0) {
+          const int bit = std::countr_zero(visit_[w]);
+          visit_[w] &= visit_[w] - 1;
+          const Group& g = kGroups[w * 64 + bit];
+          VisitGroup(g);
+          for (int i = g.first_item; i < g.item_end; ++i) CheckItem(kItemsByOffset[i]);
+        }
       }
-      update.Publish(next_);
+      // An unchanged frame leaves the copy as it is: readers are not made to
+      // retry for nothing.
+      if (std::memcmp(next_, old_, kFrameSize) != 0) update.Publish(next_);
     }
     // The hooks run after the publish, so a shutdown record or the view
     // rule reads this frame's values.
@@ -194,16 +252,58 @@ class Pass {
   }
 
  private:
+  static constexpr int kVisitWords = static_cast<int>((kGroups.size() + 63) / 64);
+
+  void Mark(int group) {
+    if (group != kNoGroup) visit_[group / 64] |= std::uint64_t{1} << (group % 64);
+  }
+
+  // A group is visited when a byte of it changed, when it holds the place
+  // of a pending item, or when its rule runs on every frame.
+  void MarkGroupsToVisit() {
+    for (std::size_t b = 0; b < kFrameDataSize; b += 8) {
+      std::uint64_t f = 0;
+      std::uint64_t o = 0;
+      const std::size_t n = kFrameDataSize - b < 8 ? kFrameDataSize - b : 8;
+      std::memcpy(&f, frame_ + b, n);
+      std::memcpy(&o, old_ + b, n);
+      // One bit per differing byte (the lowest bit of that byte).
+      std::uint64_t diff = f ^ o;
+      diff |= diff >> 4;
+      diff |= diff >> 2;
+      diff |= diff >> 1;
+      for (diff &= 0x0101010101010101ull; diff != 0; diff &= diff - 1) {
+        Mark(kGroupOf[b + std::countr_zero(diff) / 8]);
+      }
+    }
+    for (int first = 0; first < kPendingFlagCount; first += 8) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, gen_ + first, 8);  // gen_ is padded to whole chunks
+      if (chunk == 0) continue;
+      for (int i = first; i < first + 8 && i < kPendingFlagCount; ++i) {
+        if (gen_[i] != 0) Mark(kCheckGroupOf[kItemOfFlag[i]]);
+      }
+    }
+    Mark(kMeterRollGroup);
+    Mark(kBushelGroup);
+  }
+
   enum class ActionKind : std::uint8_t { kViewRule, kBatchButtons, kRecordShutdown };
   struct Action {
     ActionKind kind;
     std::uint8_t node;
   };
 
+  // Groups are one to four bytes: a plain loop beats a library call here.
   bool Changed(const Group& g) const {
-    return std::memcmp(frame_ + g.offset, next_ + g.offset, g.width) != 0;
+    for (int i = g.offset; i < g.offset + g.width; ++i) {
+      if (frame_[i] != next_[i]) return true;
+    }
+    return false;
   }
-  void Copy(const Group& g) { std::memcpy(next_ + g.offset, frame_ + g.offset, g.width); }
+  void Copy(const Group& g) {
+    for (int i = g.offset; i < g.offset + g.width; ++i) next_[i] = frame_[i];
+  }
   void Redraw(Screen s) { redraw_ |= ScreenBit(s); }
   void Defer(ActionKind kind, std::uint8_t node = 0) {
     if (action_count_ < static_cast<int>(actions_.size())) actions_[action_count_++] = {kind, node};
@@ -231,6 +331,7 @@ class Pass {
   void Raise(int item) {
     s_.pending.Raise(item);
     Gen(item) = s_.pending.Load(item);
+    Mark(kCheckGroupOf[item]);
   }
   std::uint8_t Req(int offset) const { return s_.requested.Get(offset); }
   bool EqualsRequest(const std::uint8_t* bytes, int offset, int length) const {
@@ -537,8 +638,9 @@ class Pass {
 
   const std::uint8_t* old_ = nullptr;
   std::uint8_t next_[kFrameSize];
-  std::uint8_t gen_[kPendingFlagCount];
+  std::uint8_t gen_[(kPendingFlagCount + 7) / 8 * 8] = {};
   std::uint32_t redraw_ = 0;
+  std::array<std::uint64_t, kVisitWords> visit_{};
   std::array<Action, 8> actions_{};
   int action_count_ = 0;
 };
