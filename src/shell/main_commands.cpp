@@ -1,0 +1,203 @@
+// The main window's commands: the four screens behind the main buttons, the
+// setpoint dialogue of MISC, auto-start, and the two commands that frame
+// processing raises through the message loop.
+#include <cstdint>
+
+#include "lang/string_table.h"
+#include "link/status_frame.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "shell/defaults_prompt.h"
+#include "shell/main_window.h"
+#include "shell/plug_ins.h"
+#include "shell/shell_state.h"
+#include "shell/window_set.h"
+
+namespace shell {
+
+namespace ui = platform::ui;
+namespace f = dryer_link;
+
+namespace {
+
+constexpr int kTempsEntryContext = 17;
+constexpr int kMoistureSetpointMode = 3;
+constexpr int kKnobQuestionText = 299;
+constexpr int kKnobQuestionCaption = 300;
+constexpr char16_t kLearningPeriodText[] =
+    u"The Moisture Control learning period has not expired.  Modifying the MC Setpoint is not "
+    u"recommended until the learning period is complete.  Do wish to modify the moisture "
+    u"control setpoint?";
+constexpr char16_t kLearningPeriodCaption[] = u"MOISTURE CONTROL LEARNING PERIOD STILL ACTIVE";
+constexpr char16_t kAutoStartRunningText[] = u"Cannot initiate auto-start with dryer running.";
+constexpr char16_t kAutoStartRunningCaption[] = u"ATTENTION";
+
+constexpr int kDioSwitches179 = 179;
+
+ScreenOpeners& Openers() { return *InstalledPlugIns().openers; }
+
+int Scheme(const f::StatusSnapshot& s) { return s.Byte(f::kMcState.offset) & 0x07; }
+
+// The meter roll screen is modal: it is visible exactly while the opener
+// runs, which frame processing reads before raising another open request.
+void OpenMeterRoll() {
+  ShellState& state = State();
+  state.meter_roll_screen_visible.store(1);
+  Openers().OpenMeterRollScreen(MainWindow());
+  state.meter_roll_screen_visible.store(0);
+}
+
+// The moisture-control learning period is still running on an advanced
+// scheme with the learning switch on.
+bool LearningPeriodActive(const f::StatusSnapshot& s) {
+  return s.Byte(f::kMcLearningMinutes.offset) != 0 && (s.Byte(kDioSwitches179) & 0x04) != 0;
+}
+
+bool ConfirmDespiteLearningPeriod() {
+  return ui::MessageBox(MainWindow(), kLearningPeriodText, kLearningPeriodCaption,
+                        {ui::MessageBoxButtons::kYesNoCancel, ui::MessageBoxIcon::kExclamation}) ==
+         ui::kIdYes;
+}
+
+void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field, int item) {
+  TemperatureEntryRequest request;
+  request.current = static_cast<int>(s.Value(field));
+  request.item = item;
+  Openers().OpenTemperatureEntry(request, WindowOf(WindowId::kTempSelect));
+}
+
+void OpenMoistureSetpoint() {
+  Openers().OpenMoistureSetpoint(kMoistureSetpointMode, WindowOf(WindowId::kLineGraph));
+}
+
+void ShowTempSelect() {
+  HideMainDisplay();
+  ui::ShowWindow(WindowOf(WindowId::kTempSelect), true);
+}
+
+}  // namespace
+
+void RunMiscDialogue() {
+  ShellState& state = State();
+  if (state.meter_roll_knob_mode.load() != 0) {
+    const int answer =
+        ui::MessageBox(MainWindow(), lang::GetText(kKnobQuestionText),
+                       lang::GetText(kKnobQuestionCaption),
+                       {ui::MessageBoxButtons::kYesNoCancel, ui::MessageBoxIcon::kQuestion});
+    if (answer == ui::kIdYes) OpenMeterRoll();
+  }
+  if (state.link.batch_moisture_flag.load() != 0) return;
+
+  const f::StatusSnapshot s = state.link.status.Snapshot();
+  const std::uint8_t drying_mode = s.Byte(f::kDryingMode.offset);
+  const std::uint8_t mc_state = s.Byte(f::kMcState.offset);
+  const std::uint8_t mc_mode_flags = s.Byte(f::kMcModeFlags.offset);
+  const bool staged_moisture_bits = (mc_state & 0x06) == 0x06;
+  const bool five_speed_bits = (mc_mode_flags & 0x30) != 0;
+
+  if (drying_mode != 1 || (!staged_moisture_bits && !five_speed_bits)) {
+    switch (Scheme(s)) {
+      case 1:
+        if (drying_mode == 3) {
+          OpenTemperatureEntry(s, f::kTempSp3, 42);
+          OpenTemperatureEntry(state.link.status.Snapshot(), f::kTempSp2, 41);
+        } else {
+          OpenTemperatureEntry(s, f::kTempSp, 40);
+        }
+        break;
+      case 3:
+        if (LearningPeriodActive(s) && !ConfirmDespiteLearningPeriod()) return;
+        OpenMoistureSetpoint();
+        break;
+      case 4:
+        OpenMoistureSetpoint();
+        break;
+      case 5:
+        OpenTemperatureEntry(s, f::kTempSp, 40);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  // Staged batch drying under moisture control.
+  if ((mc_mode_flags & 0x40) != 0 && (mc_state & 0x80) != 0) {
+    OpenMoistureSetpoint();
+  } else if ((mc_mode_flags & 0x02) == 0) {
+    OpenTemperatureEntry(s, f::kTempSp, 40);
+  } else {
+    ShowTempSelect();
+  }
+}
+
+void RunAutoStart() {
+  ShellState& state = State();
+  const f::StatusSnapshot s = state.link.status.Snapshot();
+  if ((s.Byte(f::kAutoStartFlags.offset) & 0x01) != 0) return;
+  if ((s.Byte(f::kRunFlags.offset) & 0x40) != 0) {
+    ui::MessageBox(MainWindow(), kAutoStartRunningText, kAutoStartRunningCaption,
+                   {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kNone});
+    return;
+  }
+  // Auto-start goes on only once the operator has read the switch notice.
+  if (!Openers().ShowAutoStartSwitchNotice(MainWindow())) return;
+  state.auto_start_active = 1;
+  // The auto-start screens edit from what the dryer reports now; the flags
+  // stay clear until the operator changes something.
+  const f::StatusSnapshot now = state.link.status.Snapshot();
+  state.link.requested.Set(f::kAutoStartFlags.offset, now.Byte(f::kAutoStartFlags.offset));
+  state.link.requested.Set(f::kAutoStartAux.offset, now.Byte(f::kAutoStartAux.offset));
+  HideMainDisplay();
+  ui::ShowWindow(WindowOf(WindowId::kWarning), false);
+  ui::ShowWindow(WindowOf(WindowId::kSetupSelection), false);
+  state.view_refresh_permission.store(0);
+  ui::ShowWindow(WindowOf(WindowId::kAutoStartConfig), true);
+}
+
+void OpenMeterRollCommand() {
+  ShellState& state = State();
+  state.meter_roll_dialog_open = 1;
+  const f::StatusSnapshot s = state.link.status.Snapshot();
+  if (Scheme(s) == 3 && LearningPeriodActive(s) && !ConfirmDespiteLearningPeriod()) return;
+  OpenMeterRoll();
+}
+
+void OnMainCommand(int command) {
+  ShellState& state = State();
+  switch (command) {
+    case kCmdTimers:
+      HideMainDisplay();
+      ui::ShowWindow(WindowOf(WindowId::kTimerSelect), true);
+      break;
+    case kCmdTemps:
+      state.entry_context_number = kTempsEntryContext;
+      state.entry_context_flag = 1;
+      ShowTempSelect();
+      break;
+    case kCmdSetup:
+      HideMainDisplay();
+      ui::ShowWindow(WindowOf(WindowId::kWarning), false);
+      ui::ShowWindow(WindowOf(WindowId::kSetupSelection), true);
+      state.view_refresh_permission.store(0);
+      break;
+    case kCmdView:
+      ui::ShowWindow(WindowOf(WindowId::kViewSelection), true);
+      break;
+    case kCmdMisc:
+      RunMiscDialogue();
+      break;
+    case kCmdAutoStart:
+      RunAutoStart();
+      break;
+    case kCmdOpenMeterRoll:
+      OpenMeterRollCommand();
+      break;
+    case kCmdDefaultsPrompt:
+      ShowDefaultsSwitchPrompt();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace shell
