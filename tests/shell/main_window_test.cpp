@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "panel_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using shell::MainButton;
+using shell::WindowId;
+
+class Openers : public shell::ScreenOpenersNotInstalled {
+ public:
+  void OpenTemperatureEntry(const shell::TemperatureEntryRequest& r, ui::Window owner) override {
+    entries.push_back(r);
+    entry_owner = owner;
+  }
+  void OpenMoistureSetpoint(int mode, ui::Window owner) override {
+    moisture_modes.push_back(mode);
+    moisture_owner = owner;
+  }
+  bool ShowAutoStartSwitchNotice(ui::Window) override {
+    ++notices;
+    return notice_ok;
+  }
+  std::vector<shell::TemperatureEntryRequest> entries;
+  ui::Window entry_owner;
+  std::vector<int> moisture_modes;
+  ui::Window moisture_owner;
+  int notices = 0;
+  bool notice_ok = true;
+};
+
+class MainWindowTest : public PanelFixture {
+ protected:
+  void Start() {
+    shell::PlugIns plug_ins;
+    plug_ins.openers = openers_;
+    PanelFixture::Start(std::move(plug_ins));
+  }
+  void Press(MainButton button) {
+    const draw::Point p = CentreOf(shell::MainButtonOf(button));
+    H().Tap(p.x, p.y);
+  }
+  bool MainDisplayHidden() {
+    for (WindowId id : {WindowId::kDryerRightStatusBar, WindowId::kCustomView,
+                        WindowId::kAverageValues, WindowId::kButtonBar, WindowId::kDryerPicture}) {
+      if (Visible(id)) return false;
+    }
+    return !Visible(shell::MainButtonOf(MainButton::kTimers));
+  }
+  std::shared_ptr<Openers> openers_ = std::make_shared<Openers>();
+};
+
+struct ScreenCase {
+  MainButton button;
+  WindowId shows;
+  bool hides_main_display;
+  bool hides_warning;
+  bool clears_view_refresh;
+};
+
+class MainButtonTest : public MainWindowTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(MainButtonTest, ShowsItsScreen) {
+  const ScreenCase& c = GetParam();
+  Start();
+  // A shutdown keeps the warning window up.
+  SetStatus(dryer_link::kShutdownNodeId, 2);
+  SetStatus(dryer_link::kShutdownWarningId, 1);
+  H().Advance(100);
+  ASSERT_TRUE(Visible(WindowId::kWarning));
+  Press(c.button);
+  EXPECT_TRUE(Visible(c.shows));
+  EXPECT_EQ(MainDisplayHidden(), c.hides_main_display);
+  EXPECT_EQ(Visible(WindowId::kWarning), !c.hides_warning);
+  EXPECT_EQ(state_.view_refresh_permission.load(), c.clears_view_refresh ? 0 : 1);
+  if (c.button == MainButton::kTemps) {
+    EXPECT_EQ(state_.entry_context_number, 17);
+    EXPECT_EQ(state_.entry_context_flag, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MainButtonTest,
+    ::testing::Values(ScreenCase{MainButton::kTimers, WindowId::kTimerSelect, true, false, false},
+                      ScreenCase{MainButton::kTemps, WindowId::kTempSelect, true, false, false},
+                      ScreenCase{MainButton::kSetup, WindowId::kSetupSelection, true, true, true},
+                      ScreenCase{MainButton::kView, WindowId::kViewSelection, false, false,
+                                 false}));
+
+TEST_F(MainWindowTest, AutoStartWhileTheDryerRunsShowsOnlyTheMessage) {
+  Start();
+  SetStatus(dryer_link::kRunFlags, 0x40);
+  H().Start([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.caption, u"ATTENTION");
+  EXPECT_EQ(box.text, u"Cannot initiate auto-start with dryer running.");
+  Answer(u"OK");
+  EXPECT_FALSE(OpenBox(box));
+  EXPECT_EQ(openers_->notices, 0);
+  EXPECT_FALSE(Visible(WindowId::kAutoStartConfig));
+  EXPECT_FALSE(MainDisplayHidden());
+  EXPECT_EQ(state_.auto_start_active, 0);
+}
+
+TEST_F(MainWindowTest, AutoStartAfterTheNoticeOpensTheConfigurationWindow) {
+  Start();
+  SetStatus(dryer_link::kAutoStartFlags, 0x06);
+  SetStatus(dryer_link::kAutoStartAux, 0x31);
+  H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
+  EXPECT_EQ(openers_->notices, 1);
+  EXPECT_TRUE(Visible(WindowId::kAutoStartConfig));
+  EXPECT_TRUE(MainDisplayHidden());
+  EXPECT_EQ(state_.auto_start_active, 1);
+  EXPECT_EQ(state_.view_refresh_permission.load(), 0);
+  EXPECT_EQ(state_.link.requested.Get(279), 0x06);
+  EXPECT_EQ(state_.link.requested.Get(285), 0x31);
+  EXPECT_FALSE(state_.link.pending.IsSet(82));
+  EXPECT_FALSE(state_.link.pending.IsSet(85));
+}
+
+TEST_F(MainWindowTest, AutoStartAlreadyActiveInTheDryerDoesNothing) {
+  Start();
+  SetStatus(dryer_link::kAutoStartFlags, 0x01);
+  H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
+  EXPECT_EQ(openers_->notices, 0);
+  EXPECT_FALSE(Visible(WindowId::kAutoStartConfig));
+  EXPECT_FALSE(MainDisplayHidden());
+}
+
+TEST_F(MainWindowTest, MiscWithBasicSchemeInModeThreeAsksForBothSetpointsInTurn) {
+  Start();
+  SetStatus(dryer_link::kDryingMode, 3);
+  SetStatus(dryer_link::kMcState, 0x01);
+  state_.link.status.WriteByte(dryer_link::kTempSp3.offset, 150);
+  state_.link.status.WriteByte(dryer_link::kTempSp2.offset, 140);
+  Press(MainButton::kMisc);
+  ASSERT_EQ(openers_->entries.size(), 2u);
+  EXPECT_EQ(openers_->entries[0].item, 42);
+  EXPECT_EQ(openers_->entries[0].current, 150);
+  EXPECT_EQ(openers_->entries[1].item, 41);
+  EXPECT_EQ(openers_->entries[1].current, 140);
+  for (const auto& e : openers_->entries) {
+    EXPECT_EQ(e.minimum, 50);
+    EXPECT_EQ(e.maximum, 160);
+    EXPECT_EQ(e.default_value, 105);
+  }
+  EXPECT_EQ(openers_->entry_owner, shell::WindowOf(WindowId::kTempSelect));
+}
+
+TEST_F(MainWindowTest, MiscDuringTheLearningPeriodStopsUnlessTheOperatorSaysYes) {
+  Start();
+  SetStatus(dryer_link::kMcState, 0x03);
+  SetStatus(dryer_link::kMcLearningMinutes, 12);
+  state_.link.status.WriteByte(179, 0x04);
+  for (const char16_t* answer : {u"No", u"Yes"}) {
+    Press(MainButton::kMisc);
+    ui::MessageBoxInfo box;
+    ASSERT_TRUE(OpenBox(box));
+    EXPECT_EQ(box.caption, u"MOISTURE CONTROL LEARNING PERIOD STILL ACTIVE");
+    Answer(answer);
+  }
+  // Only the yes opened the moisture setpoint dialog.
+  EXPECT_EQ(openers_->moisture_modes, std::vector<int>{3});
+  EXPECT_EQ(openers_->moisture_owner, shell::WindowOf(WindowId::kLineGraph));
+  EXPECT_TRUE(openers_->entries.empty());
+}
+
+TEST_F(MainWindowTest, MiscDoesNothingWhileBatchDryingRunsUnderMoistureControl) {
+  Start();
+  SetStatus(dryer_link::kMcState, 0x01);
+  state_.link.batch_moisture_flag.store(1);
+  Press(MainButton::kMisc);
+  EXPECT_TRUE(openers_->entries.empty());
+  EXPECT_TRUE(openers_->moisture_modes.empty());
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,117 @@
+// A running panel on a headless desktop with a virtual clock: the real
+// start-up and message loop, a panel root of its own in a temporary
+// folder, and no dryer link unless a test brings one.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lang/string_table.h"
+#include "link/status_frame.h"
+#include "platform/registry.h"
+#include "platform/settings.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/headless_harness.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "shell/main_window.h"
+#include "shell/plug_ins.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/window_set.h"
+
+namespace shell_test {
+
+namespace ui = platform::ui;
+namespace draw = platform::draw;
+
+class PanelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/shell_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    root_ = name;
+    std::filesystem::create_directories(root_ + "/Hard Disk");
+    saved_settings_ = platform::CurrentSettings();
+    platform::Settings settings = saved_settings_;
+    settings.panel_root = root_;
+    settings.usb_dir = root_ + "/usb";
+    platform::SetSettings(settings);
+    registry_ = std::make_unique<platform::Registry>(shell::RegistryFolder(settings));
+    platform::SetProgramRegistry(registry_.get());
+    lang::ResetLanguageState();
+  }
+
+  void TearDown() override {
+    harness_.reset();
+    shell::SetState(nullptr);
+    shell::InstallPlugIns({});
+    shell::ResetWindowSet();
+    shell::ResetMainWindow();
+    platform::SetProgramRegistry(nullptr);
+    platform::SetSettings(saved_settings_);
+    std::filesystem::remove_all(root_);
+  }
+
+  // Starts the panel as the program does, then runs its message loop on
+  // the GUI thread.
+  void Start(shell::PlugIns plug_ins = {}, shell::LinkOpener open_link = {}) {
+    harness_ = std::make_unique<ui::HeadlessHarness>(
+        [this, plug_ins = std::move(plug_ins), open_link = std::move(open_link)]() mutable {
+          started_ = shell::StartPanel(state_, std::move(plug_ins), open_link).has_value();
+        });
+    ASSERT_TRUE(started_);
+    harness_->Start([this] { shell::RunPanelLoop(state_); });
+  }
+
+  ui::HeadlessHarness& H() { return *harness_; }
+
+  bool Visible(shell::WindowId id) {
+    return H().Gui([id] { return ui::IsWindowVisible(shell::WindowOf(id)); });
+  }
+  bool Visible(ui::Window w) {
+    return H().Gui([w] { return ui::IsWindowVisible(w); });
+  }
+
+  // The status copy as a frame would leave it (between frames).
+  void SetStatus(dryer_link::Field field, int value) {
+    state_.link.status.WriteByte(field.offset, static_cast<std::uint8_t>(value));
+  }
+
+  // The screen point at the middle of a control.
+  draw::Point CentreOf(ui::Window control) {
+    return H().Gui([control] {
+      const draw::Rect r = ui::GetWindowRect(control);
+      const ui::Window parent = ui::GetParent(control);
+      return ui::ClientToScreen(parent, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    });
+  }
+
+  int TopDialogTemplate() {
+    return H().Gui([] {
+      const auto stack = ui::ModalStack();
+      return stack.empty() ? 0 : ui::GetDialogTemplateId(stack.back());
+    });
+  }
+
+  bool OpenBox(ui::MessageBoxInfo& info) {
+    return H().Gui([&info] { return ui::GetOpenMessageBox(info); });
+  }
+
+  void Answer(std::u16string_view label) {
+    H().Start([label] { ui::AnswerMessageBox(label); });
+  }
+
+  std::string root_;
+  platform::Settings saved_settings_;
+  std::unique_ptr<platform::Registry> registry_;
+  shell::ShellState state_;
+  bool started_ = false;
+  std::unique_ptr<ui::HeadlessHarness> harness_;
+};
+
+}  // namespace shell_test

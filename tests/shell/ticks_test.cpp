@@ -1,0 +1,241 @@
+// The three ticks on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "panel_fixture.h"
+#include "shell/ticks.h"
+#include "shell/view_rule.h"
+#include "shell/warning_window_frame.h"
+
+namespace shell_test {
+namespace {
+
+using shell::StageButton;
+using shell::WindowId;
+
+class RecordingLogs : public shell::DataLogsNotInstalled {
+ public:
+  void MeasureLongTermFill() override { ++measures; }
+  void AddLongTermRecord(const shell::LongTermRecord& r) override { long_term.push_back(r); }
+  int LongTermPercentFull() const override { return percent_full; }
+  void AddShortTermRecord(const shell::ShortTermRecord& r) override { short_term.push_back(r); }
+  int AddGraphRecord(const shell::ShortTermRecord& r) override {
+    graph.push_back(r);
+    return 10;
+  }
+  int measures = 0;
+  int percent_full = 0;
+  std::vector<shell::LongTermRecord> long_term;
+  std::vector<shell::ShortTermRecord> short_term;
+  std::vector<shell::ShortTermRecord> graph;
+};
+
+class TicksTest : public PanelFixture {
+ protected:
+  void Start() {
+    shell::PlugIns plug_ins;
+    plug_ins.data_logs = logs_;
+    plug_ins.window_procedures["WARNING_WINDOW"] = [this](ui::Window w, const ui::Message& m) {
+      if (m.id == ui::MessageId::kEraseBackground) {
+        warning_erases_.push_back(platform::ProgramClock().NowMs());
+      }
+      return shell::WarningWindowFrameProc(w, m);
+    };
+    PanelFixture::Start(std::move(plug_ins));
+    state_.signal_exchange = [this] { ++exchanges_; };
+  }
+  std::shared_ptr<RecordingLogs> logs_ = std::make_shared<RecordingLogs>();
+  std::vector<platform::Millis> warning_erases_;
+  std::atomic<int> exchanges_{0};
+};
+
+TEST_F(TicksTest, WithoutFramesTheWarningWindowShowsTheLostConnectionAfterTenSeconds) {
+  Start();
+  H().Advance(9500);
+  EXPECT_FALSE(Visible(WindowId::kWarning));
+  EXPECT_EQ(state_.link.resync_request.load(), 0);
+  H().Advance(700);
+  EXPECT_TRUE(Visible(WindowId::kWarning));
+  EXPECT_EQ(H().Gui([] { return ui::GetWindowText(shell::WindowOf(WindowId::kWarning)); }),
+            shell::kConnectionLostCaption);
+  EXPECT_EQ(state_.link.resync_request.load(), 1);
+  H().Advance(30000);
+  EXPECT_TRUE(Visible(WindowId::kWarning));
+
+  // A frame comes in (the link sets the counter): the window goes.
+  state_.link.good_frame_counter.store(10);
+  H().Advance(200);
+  EXPECT_FALSE(Visible(WindowId::kWarning));
+}
+
+TEST_F(TicksTest, AShutdownIsRedrawnAtBlinkPhasesZeroAndThree) {
+  Start();
+  SetStatus(dryer_link::kShutdownNodeId, 14);
+  SetStatus(dryer_link::kShutdownWarningId, 5);
+  H().Advance(200);  // the tenth tick shows the window
+  ASSERT_TRUE(Visible(WindowId::kWarning));
+  warning_erases_.clear();
+  const platform::Millis start = H().Gui([] { return platform::ProgramClock().NowMs(); });
+  H().Advance(5600);  // 32 fast ticks, four blink cycles
+  ASSERT_EQ(warning_erases_.size(), 8u);
+  // Bit 0 is set for five ticks and clear for three: 875 ms, 525 ms.
+  for (std::size_t i = 1; i < warning_erases_.size(); ++i) {
+    const platform::Millis gap = warning_erases_[i] - warning_erases_[i - 1];
+    EXPECT_TRUE(gap == 875 || gap == 525) << gap;
+  }
+  EXPECT_GE(warning_erases_.front(), start);
+  // The Main I/O warning 5 animation advances every tenth tick.
+  EXPECT_EQ(state_.ticks.warning_animation_phase, (2 + 56) % 7);
+}
+
+TEST_F(TicksTest, OneExchangeEveryTwoFastTicks) {
+  Start();
+  H().Advance(174);
+  EXPECT_EQ(exchanges_.load(), 0);
+  H().Advance(1);
+  EXPECT_EQ(exchanges_.load(), 0);  // the first tick only counts
+  H().Advance(175);
+  EXPECT_EQ(exchanges_.load(), 1);
+  H().Advance(3500);
+  EXPECT_EQ(exchanges_.load(), 11);
+}
+
+TEST_F(TicksTest, TheClockItemIsRequestedEverySecond) {
+  Start();
+  for (int second = 1; second <= 2; ++second) {
+    state_.link.pending.Clear(21);
+    H().Advance(1000);
+    ASSERT_TRUE(state_.link.pending.IsSet(21));
+    const platform::LocalTime now = H().Gui([] { return platform::ProgramClock().Local(); });
+    EXPECT_EQ(state_.link.requested.Get(53), now.minute);
+    EXPECT_EQ(state_.link.requested.Get(54), now.hour);
+    EXPECT_EQ(state_.link.requested.Get(55), now.day);
+    EXPECT_EQ(state_.link.requested.Get(56), now.month);
+    EXPECT_EQ(state_.link.requested.Get(57), now.year % 100);
+  }
+}
+
+TEST_F(TicksTest, TheFirstLongTermRecordIsMadeAtTheFirstSecondThenEveryTwelve) {
+  Start();
+  SetStatus(dryer_link::kLogFlags, 0x01);
+  SetStatus(dryer_link::kTempSource, 1);
+  state_.link.status.WriteByte(dryer_link::kTempReading1.offset, 0x2C);  // 300 F, low byte first
+  state_.link.status.WriteByte(dryer_link::kTempReading1.offset + 1, 0x01);
+  state_.link.status.WriteByte(dryer_link::kMoistureIn.offset, 0x00);  // 220, high byte first
+  state_.link.status.WriteByte(dryer_link::kMoistureIn.offset + 1, 0xDC);
+  SetStatus(dryer_link::kLogAux, 7);
+  H().Advance(1000);
+  ASSERT_EQ(logs_->long_term.size(), 1u);
+  const shell::LongTermRecord& r = logs_->long_term[0];
+  EXPECT_EQ(r[0], 0x01);
+  EXPECT_EQ(r[1], 0x2C);
+  EXPECT_EQ(r[4], 0x00);
+  EXPECT_EQ(r[5], 0xDC);
+  EXPECT_EQ(r[12], 7);
+  const platform::LocalTime now = H().Gui([] { return platform::ProgramClock().Local(); });
+  EXPECT_EQ(r[13], now.hour);
+  EXPECT_EQ(r[14], now.minute);
+  EXPECT_EQ(r[15], now.second);
+  H().Advance(11000);
+  EXPECT_EQ(logs_->long_term.size(), 1u);
+  H().Advance(1000);
+  EXPECT_EQ(logs_->long_term.size(), 2u);
+
+  // With logging off only the file's fill is measured.
+  SetStatus(dryer_link::kLogFlags, 0x00);
+  H().Advance(12000);
+  EXPECT_EQ(logs_->long_term.size(), 2u);
+  EXPECT_EQ(logs_->measures, 1);
+}
+
+TEST_F(TicksTest, TheNearFullWarningComesOncePerRun) {
+  Start();
+  SetStatus(dryer_link::kLogFlags, 0x01);
+  logs_->percent_full = 71;
+  H().Advance(1000);
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.caption, u"DATA LOG FILE SIZE WARNING");
+  Answer(u"No");
+  H().Advance(30000);
+  EXPECT_EQ(logs_->long_term.size(), 3u);
+  EXPECT_FALSE(OpenBox(box));
+}
+
+TEST_F(TicksTest, WhileDryingShortTermRecordsFollowTheSampleTimeAndGraphRecordsTheirCountdown) {
+  Start();
+  state_.panel_settings.sample_time_minutes = 1;
+  SetStatus(dryer_link::kStatusFlagsB, 0x01);
+  SetStatus(dryer_link::kMcAux4, 9);
+  H().Advance(1000);
+  ASSERT_EQ(logs_->short_term.size(), 1u);
+  EXPECT_EQ(logs_->short_term[0][11], 9);
+  EXPECT_EQ(logs_->short_term[0][10], 0);
+  EXPECT_TRUE(logs_->graph.empty());
+  H().Advance(9000);
+  EXPECT_EQ(logs_->graph.size(), 1u);
+  // The counter is reloaded with 60 and the record comes once it was
+  // already 0: 61 seconds after the first.
+  H().Advance(51000);
+  EXPECT_EQ(logs_->short_term.size(), 1u);
+  H().Advance(1000);
+  EXPECT_EQ(logs_->short_term.size(), 2u);
+  EXPECT_EQ(logs_->graph.size(), 6u);
+  // Not discharging: no records.
+  SetStatus(dryer_link::kStatusFlagsB, 0x00);
+  SetStatus(dryer_link::kStatusFlagsA, 0x00);
+  H().Advance(120000);
+  EXPECT_EQ(logs_->short_term.size(), 2u);
+}
+
+class ReloadPromptTest : public TicksTest {
+ protected:
+  void ShowBatchWindow() {
+    SetStatus(dryer_link::kDryingMode, 1);
+    state_.link.status.WriteByte(dryer_link::kCoolTimerPreset.offset, 12);
+    state_.link.status.WriteByte(dryer_link::kCoolTimerPreset.offset + 1, 5);
+    H().Gui([] { shell::ApplyViewRule(); });
+    ASSERT_TRUE(Visible(WindowId::kBatchDrying));
+    cool_ = CentreOf(shell::StageButtonOf(StageButton::kCool));
+  }
+  draw::Point cool_;
+};
+
+TEST_F(ReloadPromptTest, HoldingCoolTwoSecondsAsksToReloadTheCoolTimer) {
+  Start();
+  ShowBatchWindow();
+  ui::MessageBoxInfo box;
+
+  // Held through one second tick only: no prompt.
+  H().Advance(500);
+  H().Down(cool_.x, cool_.y);
+  H().Advance(1000);
+  H().Up(cool_.x, cool_.y);
+  H().Advance(3000);
+  EXPECT_FALSE(OpenBox(box));
+
+  // Held through two: one prompt.
+  H().Down(cool_.x, cool_.y);
+  H().Advance(1000);
+  EXPECT_FALSE(OpenBox(box));
+  H().Advance(1000);
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.caption, u"RELOAD TIMER REQUEST");
+  EXPECT_EQ(box.text, u"Reload COOL TIMER with 12 minutes and 05 seconds?");
+  Answer(u"Yes");
+  EXPECT_TRUE(state_.link.pending.IsSet(12));
+  EXPECT_EQ(state_.link.requested.Get(14), 12);
+  EXPECT_EQ(state_.link.requested.Get(15), 5);
+
+  // Still held after the answer: the next prompt two seconds later.
+  H().Advance(1000);
+  EXPECT_FALSE(OpenBox(box));
+  H().Advance(1000);
+  EXPECT_TRUE(OpenBox(box));
+  Answer(u"No");
+  H().Up(cool_.x, cool_.y);
+}
+
+}  // namespace
+}  // namespace shell_test
