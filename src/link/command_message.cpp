@@ -17,8 +17,8 @@ bool ReadItemData(const LinkState& state, const CommandItem& item, const std::ui
     std::memcpy(out, status->bytes.data() + item.from, item.length);
     return true;
   }
+  // Get() loads with acquire, so the flag re-check cannot move before it.
   for (int i = 0; i < item.length; ++i) out[i] = state.requested.Get(item.from + i);
-  std::atomic_thread_fence(std::memory_order_acquire);
   for (int f = 0; f < item.flags; ++f) {
     if (state.pending.Load(item.number, f) != before[f]) return false;
   }

@@ -36,8 +36,8 @@ void PendingFlags::Raise(int item, int flag) {
 std::uint8_t PendingFlags::BeginWrite(int item, int flag) {
   const std::uint8_t previous =
       flags_[FirstFlag(item) + flag].exchange(0, std::memory_order_relaxed);
-  // The bytes written next must not become visible before the flag drops.
-  std::atomic_thread_fence(std::memory_order_release);
+  // The bytes written next are release stores: a reader that sees one of
+  // them also sees the flag drop.
   return previous;
 }
 

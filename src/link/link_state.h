@@ -19,9 +19,9 @@ namespace dryer_link {
 // at 159, as the meter roll screen expects.
 class RequestedValues {
  public:
-  std::uint8_t Get(int offset) const { return bytes_[offset].load(std::memory_order_relaxed); }
+  std::uint8_t Get(int offset) const { return bytes_[offset].load(std::memory_order_acquire); }
   void Set(int offset, std::uint8_t value) {
-    bytes_[offset].store(value, std::memory_order_relaxed);
+    bytes_[offset].store(value, std::memory_order_release);
   }
   // Replaces `expected` by `value`; false when the byte no longer holds
   // `expected` (a screen changed it meanwhile).

@@ -11,8 +11,9 @@ void StatusCopy::ReadWords(std::uint64_t* out) const {
   for (int spins = 0;; ++spins) {
     const std::uint32_t before = sequence_.load(std::memory_order_acquire);
     if ((before & 1u) == 0) {
-      for (int i = 0; i < kWords; ++i) out[i] = words_[i].load(std::memory_order_relaxed);
-      std::atomic_thread_fence(std::memory_order_acquire);
+      // Acquire on each word keeps the sequence re-check below after the
+      // reads, and a word from a newer publish makes its odd sequence visible.
+      for (int i = 0; i < kWords; ++i) out[i] = words_[i].load(std::memory_order_acquire);
       if (sequence_.load(std::memory_order_relaxed) == before) return;
     }
     if (spins > 64) std::this_thread::yield();
@@ -22,8 +23,9 @@ void StatusCopy::ReadWords(std::uint64_t* out) const {
 void StatusCopy::StoreWords(const std::uint64_t* words) {
   const std::uint32_t seq = sequence_.load(std::memory_order_relaxed);
   sequence_.store(seq + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  for (int i = 0; i < kWords; ++i) words_[i].store(words[i], std::memory_order_relaxed);
+  // Release on each word: a reader that sees any new word also sees the odd
+  // sequence stored before it, and retries.
+  for (int i = 0; i < kWords; ++i) words_[i].store(words[i], std::memory_order_release);
   sequence_.store(seq + 2, std::memory_order_release);
 }
 
