@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/draw/canvas.h"
 #include "platform/ui/control_classes.h"
+#include "platform/ui/controls/resource_pictures.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/shell_state.h"
@@ -11,6 +13,7 @@
 namespace shell {
 
 namespace ui = platform::ui;
+namespace draw = platform::draw;
 
 namespace {
 
@@ -40,6 +43,27 @@ const ui::DialogTemplate& PromptTemplate() {
   return t;
 }
 
+// The picture of the switch block: a red board with eight white slides,
+// the RESET DEFAULTS slide (the first) pushed to the right and its light
+// lit, as the operator finds it. Drawn here because the program carries no
+// picture files of its own; a registered artwork takes precedence.
+void RegisterSwitchPicture() {
+  if (ui::ResourcePicture(kDefaultsSwitchPicture)) return;
+  constexpr int kWidth = 140;
+  constexpr int kHeight = 98;
+  draw::Surface picture(kWidth, kHeight, draw::Rgb(192, 192, 192));
+  draw::Canvas c(picture);
+  c.Rectangle({10, 20, 130, 78}, {draw::Rgb(0, 0, 0), 2, false}, {draw::Rgb(200, 30, 30), false});
+  for (int i = 0; i < 8; ++i) {
+    const int x = 18 + i * 14;
+    c.Rectangle({x, 28, x + 10, 70}, {draw::Rgb(0, 0, 0), 1, false}, {draw::Rgb(255, 255, 255), false});
+    const int knob = i == 0 ? 30 : 56;  // the first slide is on
+    c.FillRect({x + 2, knob, x + 8, knob + 12}, draw::Rgb(60, 60, 60));
+  }
+  c.FillCircle({24, 10}, 5, draw::Rgb(255, 0, 0));
+  ui::RegisterResourcePicture(kDefaultsSwitchPicture, std::move(picture));
+}
+
 bool PromptProc(ui::Window dialog, const ui::Message& m) {
   switch (m.id) {
     case ui::MessageId::kInitDialog:
@@ -61,6 +85,7 @@ bool PromptProc(ui::Window dialog, const ui::Message& m) {
 }  // namespace
 
 void ShowDefaultsSwitchPrompt() {
+  RegisterSwitchPicture();
   ui::DialogBox(PromptTemplate(), WindowOf(WindowId::kLineGraph), PromptProc);
 }
 

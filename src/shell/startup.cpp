@@ -63,13 +63,12 @@ std::optional<Panel> StartPanel(ShellState& state, PlugIns plug_ins, const LinkO
 void ServeLinkRequests(ShellState& state) {
   // Found again by class: the requests are served only while a main
   // window exists.
-  if (state.link.open_meter_roll_request.load() == 1) {
-    state.link.open_meter_roll_request.store(0);
+  // Taken with one exchange, so a request raised again meanwhile by the
+  // communication thread is never lost.
+  if (state.link.TakeOpenMeterRollRequest()) {
     ui::SendCommand(ui::FindWindowByClass(kMainWindowClass), kCmdOpenMeterRoll);
   }
-  if (state.link.defaults_prompt_request.load() != 0 &&
-      state.defaults_prompt_dismissed.load() == 0) {
-    state.link.defaults_prompt_request.store(0);
+  if (state.defaults_prompt_dismissed.load() == 0 && state.link.TakeDefaultsPromptRequest()) {
     ui::SendCommand(ui::FindWindowByClass(kMainWindowClass), kCmdDefaultsPrompt);
   }
 }
