@@ -69,14 +69,10 @@ struct Item {
   std::uint32_t style;
 };
 
-// Group boxes come first so that the controls inside lie above them.
+// The group box comes after the controls it frames, as in the panel's dialog
+// templates; it lies beneath them all the same.
 const std::vector<Item>& Items() {
   static const std::vector<Item> items = {
-      {ui::kButtonClass,
-       u"Check boxes and radio buttons",
-       kIdGroup,
-       {230, 36, 450, 196},
-       ui::kButtonGroupBox},
       {ui::kButtonClass, u"PUSH", kIdPush, {10, 36, 110, 72}, ui::kButtonPush},
       {ui::kButtonClass,
        u"MULTI-LINE PUSH BUTTON",
@@ -103,6 +99,11 @@ const std::vector<Item>& Items() {
        ui::kButtonCheckBox},
       {ui::kButtonClass, u"Radio A", kIdRadioA, {240, 116, 440, 138}, ui::kButtonAutoRadio},
       {ui::kButtonClass, u"Radio B", kIdRadioB, {240, 142, 440, 164}, ui::kButtonAutoRadio},
+      {ui::kButtonClass,
+       u"Check boxes and radio buttons",
+       kIdGroup,
+       {230, 36, 450, 196},
+       ui::kButtonGroupBox},
       {ui::kStaticClass,
        u"A static text wraps between words when it does not fit on one line.",
        kIdLabel,

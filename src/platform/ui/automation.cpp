@@ -277,8 +277,10 @@ std::string AutomationServer::Execute(std::string_view line) {
     settle();
   };
   auto gui = [&](auto fn) -> std::string {
-    std::string answer = "err program not responding";
-    s.desktop.RunOnGui([&] { answer = fn(); });
+    std::string answer;
+    if (!s.desktop.RunOnGui([&] { answer = fn(); })) {
+      return s.desktop.LoopEnded() ? "err program has ended" : "err program not responding";
+    }
     settle();
     return answer;
   };
@@ -318,6 +320,7 @@ std::string AutomationServer::Execute(std::string_view line) {
           centre = ClientToScreen(c, {r.Width() / 2, r.Height() / 2});
         }
       });
+      if (!centre && s.desktop.LoopEnded()) return "err program has ended";
       if (!centre) return "err no control " + std::to_string(*id);
       s.touch = *centre;
       input(InputEvent::Kind::kDown, s.touch);
@@ -358,7 +361,7 @@ std::string AutomationServer::Execute(std::string_view line) {
     if (file.empty()) return "err usage: shot FILE.png";
     draw::Surface frame;
     if (!s.desktop.RunOnGui([&] { frame = s.desktop.GetDisplay().Frame(); })) {
-      return "err program not responding";
+      return s.desktop.LoopEnded() ? "err program has ended" : "err program not responding";
     }
     std::string error;
     return draw::SavePng(frame, file, &error) ? "ok" : "err " + error;

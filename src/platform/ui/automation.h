@@ -28,7 +28,9 @@
 //   quit             end the program's message loop
 //
 // Every command that acts waits until the program has done everything the
-// action caused before it answers.
+// action caused before it answers, or until the program's message loop has
+// ended (a touch on an Exit button answers "ok" as soon as it has); after
+// that, commands that read the screen answer "err program has ended".
 #pragma once
 
 #include <memory>

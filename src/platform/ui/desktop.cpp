@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <shared_mutex>
 
 #include "platform/ui/control_classes.h"
@@ -106,13 +105,28 @@ void Desktop::PostToGui(std::function<void()> fn) {
 
 bool Desktop::RunOnGui(std::function<void()> fn, Millis timeout_ms) {
   if (OnGuiThread()) return false;
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  PostToGui([fn = std::move(fn), done] {
+  struct Progress {
+    bool started = false;
+    bool done = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  DesktopState* s = state_.get();
+  PostToGui([fn = std::move(fn), progress, s] {
+    {
+      std::lock_guard<std::mutex> lock(s->mu);
+      progress->started = true;
+    }
     fn();
-    done->set_value();
+    std::lock_guard<std::mutex> lock(s->mu);
+    progress->done = true;
+    s->idle_cv.notify_all();
   });
-  return finished.wait_for(std::chrono::milliseconds(timeout_ms)) == std::future_status::ready;
+  std::unique_lock<std::mutex> lock(s->mu);
+  // Once the loop has ended nothing will take the task any more; one that
+  // has started (and may use the caller's data) is still waited for.
+  s->idle_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                      [&] { return progress->done || (s->loop_ended && !progress->started); });
+  return progress->done;
 }
 
 bool Desktop::WaitIdle(Millis* next_timer, Millis timeout_ms) {
@@ -124,10 +138,17 @@ bool Desktop::WaitIdle(Millis* next_timer, Millis timeout_ms) {
   state_->wake = true;
   state_->cv.notify_all();
   state_->display.Wake();
-  const bool idle = state_->idle_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                                             [&] { return state_->idle_seq > seen; });
+  // A loop that has ended never becomes idle again; nothing is left to wait for.
+  const bool idle = state_->idle_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
+    return state_->idle_seq > seen || state_->loop_ended;
+  }) && state_->idle_seq > seen;
   if (idle && next_timer) *next_timer = state_->idle_next_timer;
   return idle;
+}
+
+bool Desktop::LoopEnded() {
+  std::lock_guard<std::mutex> lock(state_->mu);
+  return state_->loop_ended;
 }
 
 void AdvanceVirtualTime(Desktop& desktop, VirtualClock& clock, Millis ms) {

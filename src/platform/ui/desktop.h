@@ -37,15 +37,20 @@ class Desktop {
   // Runs `fn` on the GUI thread at the next turn of whichever message loop
   // runs there (a modal dialog's too) and waits for it to return. False
   // when the GUI thread did not take it within `timeout_ms` of real time
-  // (it may still run later) or this is the GUI thread.
+  // (it may still run later), the message loop has ended (it never runs)
+  // or this is the GUI thread.
   bool RunOnGui(std::function<void()> fn, Millis timeout_ms = 10000);
   // As RunOnGui without waiting (for work that opens a modal dialog).
   void PostToGui(std::function<void()> fn);
   // Waits (real time, at most `timeout_ms`) until the GUI thread has done
   // everything that is due now and sleeps in its loop. Returns the program
   // clock time of its next timer (kInfinite: none), or nothing when it did
-  // not become idle in time.
+  // not become idle in time. Returns false at once when the message loop
+  // has ended (after PostQuitMessage), since it never becomes idle again.
   bool WaitIdle(Millis* next_timer = nullptr, Millis timeout_ms = 10000);
+  // Whether a message loop has taken the quit (PostQuitMessage): no loop
+  // runs on this desktop any more.
+  bool LoopEnded();
 
   DesktopState& State() { return *state_; }
 

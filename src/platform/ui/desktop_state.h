@@ -42,6 +42,11 @@ struct WindowRecord {
   bool frame_invalid = false;  // caption bar and edges
   bool ever_painted = false;
 
+  // A backdrop (a group box) lies beneath its siblings and takes no
+  // touches; inside `see_through` (client coordinates) what lies below shows.
+  bool backdrop = false;
+  draw::Rect see_through;
+
   int paint_depth = 0;
   bool destroy_pending = false;
   bool alive = true;
@@ -103,6 +108,9 @@ class DesktopState {
   bool wake = false;
   bool quit = false;
   int quit_code = 0;
+  // Set when a message loop has taken the quit: from then on no loop runs
+  // again, so waiting for idle or for a GUI task would only time out.
+  bool loop_ended = false;
   std::uint64_t idle_seq = 0;
   Millis idle_next_timer = kInfinite;
   std::condition_variable idle_cv;

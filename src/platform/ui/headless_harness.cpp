@@ -1,6 +1,5 @@
 #include "platform/ui/headless_harness.h"
 
-#include <future>
 #include <stdexcept>
 
 #include "platform/ui/message_loop.h"
@@ -11,12 +10,19 @@ HeadlessHarness::HeadlessHarness(std::function<void()> setup) {
   SetProgramClock(&clock_);
   std::promise<Desktop*> started;
   std::future<Desktop*> ready = started.get_future();
-  gui_ = std::thread([this, setup = std::move(setup), &started] {
-    Desktop desktop(display_, clock_);
-    if (setup) setup();
-    started.set_value(&desktop);
-    exit_code_ = RunMessageLoop();
-  });
+  std::promise<int> ended;
+  exit_code_ = ended.get_future().share();
+  gui_ =
+      std::thread([this, setup = std::move(setup), &started, ended = std::move(ended)]() mutable {
+        Desktop desktop(display_, clock_);
+        if (setup) setup();
+        started.set_value(&desktop);
+        ended.set_value(RunMessageLoop());
+        // The desktop outlives its loop until the harness goes: the test (or an
+        // automation server on it) may still ask it things.
+        std::unique_lock<std::mutex> lock(release_mu_);
+        release_cv_.wait(lock, [this] { return release_; });
+      });
   desktop_ = ready.get();
   Settle();
 }
@@ -24,6 +30,11 @@ HeadlessHarness::HeadlessHarness(std::function<void()> setup) {
 HeadlessHarness::~HeadlessHarness() {
   if (gui_.joinable()) {
     PostQuitMessage(0);
+    {
+      std::lock_guard<std::mutex> lock(release_mu_);
+      release_ = true;
+    }
+    release_cv_.notify_all();
     gui_.join();
   }
   SetProgramClock(nullptr);
@@ -78,8 +89,7 @@ draw::Surface HeadlessHarness::Screenshot() {
 }
 
 int HeadlessHarness::ExitCode() {
-  if (gui_.joinable()) gui_.join();
-  return exit_code_;
+  return exit_code_.get();
 }
 
 }  // namespace platform::ui

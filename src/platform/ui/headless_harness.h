@@ -9,8 +9,11 @@
 //   EXPECT_TRUE(h.Gui([] { return IsWindowVisible(FindWindowByClass("X")); }));
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 
@@ -66,6 +69,8 @@ class HeadlessHarness {
   draw::Surface Screenshot();
 
   // The message loop's exit code once it has ended (after PostQuitMessage).
+  // The desktop stays until the harness goes, so the windows, the frame and
+  // an automation channel on it can still be reached.
   int ExitCode();
 
  private:
@@ -76,7 +81,10 @@ class HeadlessHarness {
   HeadlessDisplay display_;
   Desktop* desktop_ = nullptr;
   std::thread gui_;
-  int exit_code_ = 0;
+  std::shared_future<int> exit_code_;
+  std::mutex release_mu_;
+  std::condition_variable release_cv_;
+  bool release_ = false;  // the GUI thread may close the desktop
 };
 
 }  // namespace platform::ui

@@ -19,7 +19,8 @@ Window HitChild(DesktopState& s, const WindowRecord& w, draw::Point p) {
   if (!client.Contains(p.x, p.y)) return w.handle;
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     const WindowRecord* c = s.Find(*it);
-    if (!c || !(c->style & kStyleVisible)) continue;
+    // Backdrops (group boxes) let touches through to what lies below.
+    if (!c || !(c->style & kStyleVisible) || c->backdrop) continue;
     if (ScreenRectOf(s, *c).Contains(p.x, p.y)) return HitChild(s, *c, p);
   }
   return w.handle;

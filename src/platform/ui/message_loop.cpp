@@ -56,6 +56,10 @@ Next TakeNext(DesktopState* s, QueuedMessage& out, bool wait) {
       std::lock_guard<std::mutex> lock(s->mu);
       s->wake = false;
       if (s->quit) {
+        if (!s->loop_ended) {
+          s->loop_ended = true;
+          s->idle_cv.notify_all();
+        }
         out = {Window(), SimpleMessage(MessageId::kNull, s->quit_code)};
         return Next::kQuit;
       }

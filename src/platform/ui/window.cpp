@@ -464,6 +464,24 @@ Window GetCapture() {
   return s ? s->capture : Window();
 }
 
+void SetBackdrop(Window window, bool backdrop, const draw::Rect& see_through) {
+  DesktopState* s = State();
+  WindowRecord* w = s ? s->Find(window) : nullptr;
+  if (!w) return;
+  const draw::Rect hole = backdrop ? see_through : draw::Rect();
+  if (w->backdrop == backdrop && w->see_through == hole) return;
+  w->backdrop = backdrop;
+  w->see_through = hole;
+  // What lies above or below it changed: the screen there is composed again.
+  if (IsVisibleChain(*s, *w)) MarkScreenDirty(*s, ScreenRectOf(*s, *w));
+}
+
+bool IsBackdrop(Window window) {
+  DesktopState* s = State();
+  WindowRecord* w = s ? s->Find(window) : nullptr;
+  return w && w->backdrop;
+}
+
 void SetWindowData(Window window, std::shared_ptr<void> data) {
   DesktopState* s = State();
   if (WindowRecord* w = s ? s->Find(window) : nullptr) w->data = std::move(data);

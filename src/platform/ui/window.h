@@ -124,6 +124,14 @@ bool IsPainting(Window window);
 // The window that gets the moves and the release of the touch in progress.
 Window GetCapture();
 
+// Makes the window a backdrop, as group boxes are: it lies beneath its
+// sibling windows whatever order they were created in, touches pass through
+// it to what lies below, and inside `see_through` (client coordinates;
+// empty: nowhere) the parent's picture shows instead of its own. Setting it
+// as it already is does nothing.
+void SetBackdrop(Window window, bool backdrop, const draw::Rect& see_through = {});
+bool IsBackdrop(Window window);
+
 // Per-window data for a window procedure's own use (a control's state).
 // The window keeps it until after its kDestroy.
 void SetWindowData(Window window, std::shared_ptr<void> data);

@@ -1,5 +1,6 @@
 // Painting windows into their own pictures, and composing the pictures into
 // the display's frame.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -69,12 +70,35 @@ void ComposeWindow(DesktopState& s, draw::Canvas& frame, const WindowRecord& w,
   const draw::Rect screen = ScreenRectOf(s, w);
   const draw::Rect visible = clip.Intersect(screen);
   if (visible.IsEmpty()) return;
-  frame.SetClip(visible);
-  frame.Blit({screen.left, screen.top}, w.surface);
+  if (w.see_through.IsEmpty()) {
+    frame.SetClip(visible);
+    frame.Blit({screen.left, screen.top}, w.surface);
+  } else {
+    // Only the parts around the hole: inside it the parent's picture stays.
+    const draw::Rect client = ClientScreenRect(s, w);
+    const draw::Rect hole = w.see_through.Offset(client.left, client.top);
+    const draw::Rect around[] = {
+        {visible.left, visible.top, visible.right, std::min(visible.bottom, hole.top)},
+        {visible.left, std::max(visible.top, hole.bottom), visible.right, visible.bottom},
+        {visible.left, hole.top, std::min(visible.right, hole.left), hole.bottom},
+        {std::max(visible.left, hole.right), hole.top, visible.right, hole.bottom},
+    };
+    for (const draw::Rect& part : around) {
+      const draw::Rect r = part.Intersect(visible);
+      if (r.IsEmpty()) continue;
+      frame.SetClip(r);
+      frame.Blit({screen.left, screen.top}, w.surface);
+    }
+  }
   const draw::Rect child_clip = visible.Intersect(ClientScreenRect(s, w));
   if (child_clip.IsEmpty()) return;
-  for (Window c : w.children) {
-    if (const WindowRecord* cw = s.Find(c)) ComposeWindow(s, frame, *cw, child_clip);
+  // Backdrops (group boxes) first, so the controls inside them show
+  // whatever order the windows were created in.
+  for (const bool backdrops : {true, false}) {
+    for (Window c : w.children) {
+      const WindowRecord* cw = s.Find(c);
+      if (cw && cw->backdrop == backdrops) ComposeWindow(s, frame, *cw, child_clip);
+    }
   }
 }
 

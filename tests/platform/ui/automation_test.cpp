@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/ui/headless_harness.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/ui_options.h"
 #include "test_windows.h"
@@ -132,6 +134,24 @@ TEST_F(AutomationTest, ReadsAndAnswersTheOpenMessageBox) {
   EXPECT_EQ(h_.Gui([&] { return answer; }), kIdNo);
   EXPECT_EQ(c.Ask("quit"), "ok");
   EXPECT_EQ(h_.ExitCode(), 0);
+}
+
+TEST_F(AutomationTest, ACommandThatEndsTheProgramAnswersAsSoonAsTheLoopEnds) {
+  h_.Gui([&] {
+    ProbeOf(button_).on_message = [](Window, const Message& m) {
+      if (m.id == MessageId::kTouchUp) PostQuitMessage(3);
+    };
+  });
+  Client c(dir_ + "/panel.sock");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.Ask("click 1048"), "ok");
+  EXPECT_EQ(c.Ask("text 1048"), "err program has ended");
+  EXPECT_EQ(c.Ask("click 1048"), "err program has ended");
+  EXPECT_EQ(c.Ask("wait 500"), "ok");
+  // Waiting for an idle loop that will never come back took ten seconds a
+  // command; none of these may wait at all.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(h_.ExitCode(), 3);
 }
 
 TEST(UiOptionsTest, ChildProgramsFindTheirChannelByTheNamingRule) {

@@ -166,7 +166,18 @@ void PaintGroupBox(Window w, draw::Canvas& c, const draw::Rect& r) {
                  draw::kTextLeft, look::Ink(enabled));
 }
 
+// A group box lies beneath the controls it frames and lets their touches
+// through, whichever was created first (dialog templates list it after
+// them); inside its frame, below the label, the parent shows.
+void UpdateBackdrop(Window w) {
+  const draw::Rect r = GetClientRect(w);
+  const int label_height = look::LabelFont().Height();
+  const draw::Rect inside{r.left + 1, r.top + label_height, r.right - 1, r.bottom - 1};
+  SetBackdrop(w, Kind(w) == kButtonGroupBox, inside.IsEmpty() ? draw::Rect() : inside);
+}
+
 void Paint(Window w, const ButtonData& d, draw::Canvas& c) {
+  UpdateBackdrop(w);
   const draw::Rect r = GetClientRect(w);
   const std::uint32_t kind = Kind(w);
   if (kind == kButtonOwnerDraw) {
@@ -244,6 +255,7 @@ LResult SetPushed(Window w, ButtonData& d, bool pushed) {
 LResult ButtonProc(Window w, const Message& m) {
   if (m.id == MessageId::kCreate) {
     SetWindowData(w, std::make_shared<ButtonData>());
+    UpdateBackdrop(w);
     return 0;
   }
   // Held for the whole call: a command handler may close the button.

@@ -99,6 +99,22 @@ TEST(GalleryTest, HeadlessThroughTheAutomationChannel) {
   EXPECT_EQ(gallery.Wait(10s), std::optional<int>(0));
 }
 
+TEST(GalleryTest, FileExitEndsTheProgramAndTheTapAnswersAtOnce) {
+  const std::string socket = TempPath("exit.sock");
+  ChildProcess gallery({GALLERY_PATH, "--headless", "--automation", socket});
+  ASSERT_TRUE(gallery.Started());
+  AutomationClient c;
+  ASSERT_TRUE(c.Connect(socket, 20s));
+  ASSERT_EQ(c.Ask("visible GALLERY"), "ok 1");
+  EXPECT_EQ(c.Ask("tap 20 14"), "ok");  // File
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.Ask("tap 30 44"), "ok");  // Exit
+  // The answer comes when the loop ends, not after an idle wait that can
+  // never end (ten seconds); the program is gone soon after.
+  EXPECT_EQ(gallery.Wait(5s), std::optional<int>(0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
 // Reads an image file of any kind ImageMagick knows, through a BMP.
 std::optional<draw::Surface> ReadImage(const std::string& path) {
   const std::string bmp = path + ".bmp";
