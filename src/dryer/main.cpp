@@ -16,13 +16,14 @@ void PrintHelp() {
                "The grain dryer's operator panel. It talks to the dryer's Display I/O node\n"
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
-            << platform::CommonOptionsHelp()
-            << "  --help               this text\n";
+            << platform::CommonOptionsHelp() << "  --help               this text\n";
 }
 
 // The screens and logs that plug into the shell. Each later part of the
 // panel adds its own here.
-shell::PlugIns PanelPlugIns() { return shell::PlugIns{}; }
+shell::PlugIns PanelPlugIns() {
+  return shell::PlugIns{};
+}
 
 }  // namespace
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
-    if (arg == "--automation" || arg.starts_with("--automation=")) automation_on_command_line = true;
+    if (arg == "--automation" || arg.starts_with("--automation="))
+      automation_on_command_line = true;
   }
   const std::vector<std::string_view> no_args;
   platform::ui::UiOptions ui_options = platform::ui::ParseUiOptions(no_args, shell::kProgramName);

@@ -27,8 +27,8 @@ const ui::DialogTemplate& PromptTemplate() {
     d.width = 229;
     d.height = 141;
     const auto text = [](std::u16string line, int y) {
-      return ui::DialogItem{ui::kStaticClass, std::move(line), -1, 7, y, 215, 10,
-                            kVisible | ui::kStaticCenter};
+      return ui::DialogItem{
+          ui::kStaticClass, std::move(line), -1, 7, y, 215, 10, kVisible | ui::kStaticCenter};
     };
     d.items = {
         text(u"Located on the back of the Control Switch Input/Output Board", 6),
@@ -56,7 +56,8 @@ void RegisterSwitchPicture() {
   c.Rectangle({10, 20, 130, 78}, {draw::Rgb(0, 0, 0), 2, false}, {draw::Rgb(200, 30, 30), false});
   for (int i = 0; i < 8; ++i) {
     const int x = 18 + i * 14;
-    c.Rectangle({x, 28, x + 10, 70}, {draw::Rgb(0, 0, 0), 1, false}, {draw::Rgb(255, 255, 255), false});
+    c.Rectangle({x, 28, x + 10, 70}, {draw::Rgb(0, 0, 0), 1, false},
+                {draw::Rgb(255, 255, 255), false});
     const int knob = i == 0 ? 30 : 56;  // the first slide is on
     c.FillRect({x + 2, knob, x + 8, knob + 12}, draw::Rgb(60, 60, 60));
   }

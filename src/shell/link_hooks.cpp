@@ -18,12 +18,12 @@ using dryer_link::Screen;
 namespace {
 
 enum class RedrawKind : std::uint8_t {
-  kWhole,          // the window, background erased
-  kNoErase,        // the window, painted over
-  kWithChildren,   // the window and its buttons
-  kRect,           // a rectangle of the window
-  kMainButton,     // the MISC button of the main window
-  kOther,          // a screen outside the window set: the plug-in's
+  kWhole,         // the window, background erased
+  kNoErase,       // the window, painted over
+  kWithChildren,  // the window and its buttons
+  kRect,          // a rectangle of the window
+  kMainButton,    // the MISC button of the main window
+  kOther,         // a screen outside the window set: the plug-in's
 };
 
 struct ScreenRedraw {
@@ -107,8 +107,12 @@ void ShellScreenHooks::RecordShutdown(std::uint8_t node) {
   InstalledPlugIns().shutdown_history->RecordShutdown(node);
 }
 
-void ShellScreenHooks::ApplyViewRule() { PostToMain(kMsgApplyViewRule); }
-void ShellScreenHooks::ApplyBatchButtons() { PostToMain(kMsgApplyBatchButtons); }
+void ShellScreenHooks::ApplyViewRule() {
+  PostToMain(kMsgApplyViewRule);
+}
+void ShellScreenHooks::ApplyBatchButtons() {
+  PostToMain(kMsgApplyBatchButtons);
+}
 
 bool ShellScreenHooks::MeterRollScreenVisible() const {
   return State().meter_roll_screen_visible.load() != 0;

@@ -34,9 +34,13 @@ constexpr char16_t kAutoStartRunningCaption[] = u"ATTENTION";
 
 constexpr int kDioSwitches179 = 179;
 
-ScreenOpeners& Openers() { return *InstalledPlugIns().openers; }
+ScreenOpeners& Openers() {
+  return *InstalledPlugIns().openers;
+}
 
-int Scheme(const f::StatusSnapshot& s) { return s.Byte(f::kMcState.offset) & 0x07; }
+int Scheme(const f::StatusSnapshot& s) {
+  return s.Byte(f::kMcState.offset) & 0x07;
+}
 
 // The meter roll screen is modal: it is visible exactly while the opener
 // runs, which frame processing reads before raising another open request.
@@ -80,10 +84,9 @@ void ShowTempSelect() {
 void RunMiscDialogue() {
   ShellState& state = State();
   if (state.meter_roll_knob_mode.load() != 0) {
-    const int answer =
-        ui::MessageBox(MainWindow(), lang::GetText(kKnobQuestionText),
-                       lang::GetText(kKnobQuestionCaption),
-                       {ui::MessageBoxButtons::kYesNoCancel, ui::MessageBoxIcon::kQuestion});
+    const int answer = ui::MessageBox(
+        MainWindow(), lang::GetText(kKnobQuestionText), lang::GetText(kKnobQuestionCaption),
+        {ui::MessageBoxButtons::kYesNoCancel, ui::MessageBoxIcon::kQuestion});
     if (answer == ui::kIdYes) OpenMeterRoll();
   }
   if (state.link.batch_moisture_flag.load() != 0) return;

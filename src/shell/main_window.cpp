@@ -149,8 +149,12 @@ ui::Window CreateMainWindow() {
   return g_main_window;
 }
 
-ui::Window MainWindow() { return g_main_window; }
-ui::Window MainButtonOf(MainButton button) { return g_main_buttons[static_cast<int>(button)]; }
+ui::Window MainWindow() {
+  return g_main_window;
+}
+ui::Window MainButtonOf(MainButton button) {
+  return g_main_buttons[static_cast<int>(button)];
+}
 
 void ResetMainWindow() {
   g_main_window = {};

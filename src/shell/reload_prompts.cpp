@@ -18,7 +18,9 @@ namespace f = dryer_link;
 
 namespace {
 
-std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Widen(const std::string& s) {
+  return std::u16string(s.begin(), s.end());
+}
 
 void PromptReload(const ReloadPrompt& row) {
   ShellState& state = State();
@@ -27,9 +29,8 @@ void PromptReload(const ReloadPrompt& row) {
   const std::uint8_t seconds = s.Byte(row.preset.offset + 1);
   char text[96];
   std::snprintf(text, sizeof text, std::string(row.text).c_str(), minutes, seconds);
-  const int answer =
-      ui::MessageBox(MainWindow(), Widen(text), kReloadCaption,
-                     {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kQuestion});
+  const int answer = ui::MessageBox(MainWindow(), Widen(text), kReloadCaption,
+                                    {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kQuestion});
   if (answer != ui::kIdYes) return;
   const std::uint8_t bytes[2] = {minutes, seconds};
   f::CommitItem(state.link, row.reload_item, bytes);

@@ -24,9 +24,15 @@ ShellState& State() {
   return *state;
 }
 
-void SetState(ShellState* state) { g_state.store(state, std::memory_order_release); }
+void SetState(ShellState* state) {
+  g_state.store(state, std::memory_order_release);
+}
 
-PlugIns& InstalledPlugIns() { return g_plug_ins; }
-void InstallPlugIns(PlugIns plug_ins) { g_plug_ins = std::move(plug_ins); }
+PlugIns& InstalledPlugIns() {
+  return g_plug_ins;
+}
+void InstallPlugIns(PlugIns plug_ins) {
+  g_plug_ins = std::move(plug_ins);
+}
 
 }  // namespace shell

@@ -27,8 +27,8 @@ inline constexpr std::uint8_t kBlinkStep = 1u << 1;  // the warning window's mov
 struct TickState {
   // Fast tick (175 ms).
   std::uint8_t blink_bits = 0;
-  int blink_phase = 0;              // 0..7
-  unsigned exchange_divider = 0;    // every second tick releases an exchange
+  int blink_phase = 0;            // 0..7
+  unsigned exchange_divider = 0;  // every second tick releases an exchange
   bool hardware_redraw_request = false;
   int hardware_redraw_delay = 25;
 
@@ -47,12 +47,12 @@ struct TickState {
   std::array<int, 3> repeat_delay{5, 5, 5};
 
   // Second tick.
-  int long_term_cycle = 12;         // 12: the first record is made at the first tick
+  int long_term_cycle = 12;  // 12: the first record is made at the first tick
   bool drying_active = false;
-  int short_term_countdown = 0;     // seconds to the next short-term record
-  int graph_countdown = 10;         // seconds to the next graph record
+  int short_term_countdown = 0;                             // seconds to the next short-term record
+  int graph_countdown = 10;                                 // seconds to the next graph record
   std::array<int, 5> reload_prompt_counter{1, 1, 1, 1, 1};  // per batch stage button
-  bool data_log_warning_due = true; // cleared once the near-full warning was shown
+  bool data_log_warning_due = true;     // cleared once the near-full warning was shown
   ShortTermRecord short_term_record{};  // byte 12 keeps what it held
 };
 

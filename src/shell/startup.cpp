@@ -102,16 +102,15 @@ int RunDryer(const platform::Settings& settings, const ui::UiOptions& ui_options
     desktop.PostToGui([] { ui::BringWindowToTop(ui::FindWindowByClass(kMainWindowClass)); });
   });
 
-  // The program-wide state lives until the process ends; the link thread
-  // may still read it while the process exits.
-  auto* state = new ShellState;
+  // The program-wide state lives until the process ends.
+  static ShellState state;
   const std::string device = settings.com1_device;
   std::optional<Panel> panel =
-      StartPanel(*state, std::move(plug_ins), [&device](f::LinkState& link, f::ScreenHooks& hooks) {
+      StartPanel(state, std::move(plug_ins), [&device](f::LinkState& link, f::ScreenHooks& hooks) {
         return f::OpenDryerLink(link, hooks, device);
       });
   if (!panel) return 0;
-  const int code = RunPanelLoop(*state);
+  const int code = RunPanelLoop(state);
   instance.SetBringToFrontHandler({});
   panel.reset();
   platform::SetProgramRegistry(nullptr);

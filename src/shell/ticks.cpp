@@ -45,8 +45,12 @@ constexpr char16_t kDataLogWarningText[] =
     u"Data Logger close to full.  Do you wish to open Data Logger \n Setup Window?";
 constexpr char16_t kDataLogWarningCaption[] = u"DATA LOG FILE SIZE WARNING";
 
-void StepForward(int& phase) { phase = (phase + 1) % 3; }
-void StepBackward(int& phase) { phase = (phase + 2) % 3; }
+void StepForward(int& phase) {
+  phase = (phase + 1) % 3;
+}
+void StepBackward(int& phase) {
+  phase = (phase + 2) % 3;
+}
 
 bool ShutdownShown(const f::StatusSnapshot& s) {
   return s.Byte(f::kShutdownNodeId.offset) != 0 || s.Byte(f::kShutdownWarningId.offset) != 0;
@@ -158,8 +162,7 @@ void ShowSetupButton(WindowId window, int command, bool show) {
 void UpdateSwitchDependentButtons(const f::StatusSnapshot& s) {
   const std::uint8_t switches = s.Byte(kDioSwitches183);
   const bool type_bit5 = (s.Byte(f::kDryerTypeSwitches.offset) & 0x20) != 0;
-  ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonA,
-                  (switches & 0x04) != 0);
+  ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonA, (switches & 0x04) != 0);
   ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonB,
                   (switches & 0x02) != 0 && !type_bit5);
   ShowSetupButton(WindowId::kSetupSelection, kSetupMenuButton, !type_bit5);

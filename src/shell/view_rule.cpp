@@ -12,7 +12,9 @@ namespace f = dryer_link;
 
 namespace {
 
-void Show(WindowId id, bool show) { ui::ShowWindow(WindowOf(id), show); }
+void Show(WindowId id, bool show) {
+  ui::ShowWindow(WindowOf(id), show);
+}
 
 }  // namespace
 

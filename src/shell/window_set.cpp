@@ -88,8 +88,12 @@ void CreateStageButtons(ui::Window batch_window) {
 
 }  // namespace
 
-ui::Window WindowOf(WindowId id) { return g_windows[static_cast<int>(id)]; }
-ui::Window GraphPlot() { return g_graph_plot; }
+ui::Window WindowOf(WindowId id) {
+  return g_windows[static_cast<int>(id)];
+}
+ui::Window GraphPlot() {
+  return g_graph_plot;
+}
 ui::Window StageButtonOf(StageButton button) {
   return g_stage_buttons[static_cast<int>(button)];
 }

@@ -75,8 +75,8 @@ inline constexpr std::array<WindowSpec, kWindowCount> kWindowSet = {{
      At(240, 40, 400, 205), true, kBlack, FirstShown::kViewRule, false},
     {WindowId::kCustomView, "CUSTOM_VIEW_WINDOW", u" PLENUM(S)", At(240, 245, 400, 175), true,
      kBlack, FirstShown::kViewRule, false},
-    {WindowId::kUnloadStatus, "UNLOAD_STATUS_WINDOW", u" UNLOAD STATUS", At(0, 245, 240, 175),
-     true, kBlack, FirstShown::kNo, false},
+    {WindowId::kUnloadStatus, "UNLOAD_STATUS_WINDOW", u" UNLOAD STATUS", At(0, 245, 240, 175), true,
+     kBlack, FirstShown::kNo, false},
     {WindowId::kDryerLeftStatusBar, "DRYER_LEFT_STATUS_BAR_WINDOW", u" DRYER BAR STATUS",
      At(0, 0, 240, 40), false, kBlack, FirstShown::kNo, false},
     {WindowId::kDryerRightStatusBar, "DRYER_RIGHT_STATUS_BAR_WINDOW", u" DRYER BAR STATUS",
@@ -91,14 +91,14 @@ inline constexpr std::array<WindowSpec, kWindowCount> kWindowSet = {{
      u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, kBlack,
      FirstShown::kNo, true},
     {WindowId::kExtendedSetupSelection, "EXTENDED_SETUP_SELECTION_WINDOW_NEW",
-     u" SELECT SETUP PARAMETER TO MODIFY - 06", At(0, 0, 640, 475), true, kBlack,
-     FirstShown::kNo, true},
-    {WindowId::kGraph, "GRAPH_WINDOW", u" GRAPH OF SELECTED DRYER VARIABLES",
-     At(240, 40, 400, 380), false, kGrey, FirstShown::kViewRule, false},
+     u" SELECT SETUP PARAMETER TO MODIFY - 06", At(0, 0, 640, 475), true, kBlack, FirstShown::kNo,
+     true},
+    {WindowId::kGraph, "GRAPH_WINDOW", u" GRAPH OF SELECTED DRYER VARIABLES", At(240, 40, 400, 380),
+     false, kGrey, FirstShown::kViewRule, false},
     {WindowId::kDryerPicture, "DRYER_PIC_WINDOW", u" SYSTEM STATUS", At(0, 0, 240, 420), false,
      kGrey, FirstShown::kYes, false},
-    {WindowId::kBatchDrying, "BATCH_DRYING_WINDOW", u" BATCH DRYING TIMERS",
-     At(240, 40, 400, 205), true, kBlack, FirstShown::kNo, false},
+    {WindowId::kBatchDrying, "BATCH_DRYING_WINDOW", u" BATCH DRYING TIMERS", At(240, 40, 400, 205),
+     true, kBlack, FirstShown::kNo, false},
     {WindowId::kAutoStartConfig, "AUTO_START_CONFIG_WINDOW",
      u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, kBlack,
      FirstShown::kNo, true},
@@ -132,7 +132,9 @@ inline constexpr std::array<StageButtonSpec, kStageButtonCount> kStageButtons = 
     {StageButton::kUnload, 36962, u"UNLOAD", At(273, 110, 110, 55), false, true},
 }};
 
-constexpr const WindowSpec& Spec(WindowId id) { return kWindowSet[static_cast<int>(id)]; }
+constexpr const WindowSpec& Spec(WindowId id) {
+  return kWindowSet[static_cast<int>(id)];
+}
 
 // The handle of a window of the set (null before `CreateWindowSet`). The
 // handles are global, read by every screen that shows, hides or redraws one.

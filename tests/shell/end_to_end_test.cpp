@@ -1,8 +1,8 @@
 // The real `dryer` program, headless, driven through its automation channel:
 // alone (one instance per panel root) and against `nodesim` over a real
 // pseudo-terminal. These run on the real clock, so they are kept short.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -139,8 +139,8 @@ class EndToEndTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::vector<std::string> DryerArgs(const std::string& automation, const std::string& port) {
-    return {DRYER_BINARY, "--root", root_, "--usb", dir_ + "/usb", "--port", port,
-            "--headless", "--automation", automation};
+    return {DRYER_BINARY, "--root", root_,        "--usb",        dir_ + "/usb",
+            "--port",     port,     "--headless", "--automation", automation};
   }
 
   std::string dir_;

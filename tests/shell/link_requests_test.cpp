@@ -48,9 +48,8 @@ class LinkRequestsTest : public PanelFixture {
   }
 
   void PressPromptExit() {
-    const ui::Window exit = H().Gui([] {
-      return ui::GetControl(ui::ModalStack().back(), shell::kDefaultsPromptExit);
-    });
+    const ui::Window exit =
+        H().Gui([] { return ui::GetControl(ui::ModalStack().back(), shell::kDefaultsPromptExit); });
     const draw::Point p = CentreOf(exit);
     H().Tap(p.x, p.y);
   }
@@ -76,9 +75,8 @@ TEST_F(LinkRequestsTest, OnlyExitClosesThePromptAndADismissedPromptStaysAway) {
   Frame(0x00, 0x20);
   ASSERT_EQ(TopDialogTemplate(), shell::kDefaultsPromptTemplate);
   // Ticks and a close request leave it up.
-  H().Gui([] {
-    ui::SendMessage(ui::ModalStack().back(), ui::SimpleMessage(ui::MessageId::kClose));
-  });
+  H().Gui(
+      [] { ui::SendMessage(ui::ModalStack().back(), ui::SimpleMessage(ui::MessageId::kClose)); });
   H().Advance(3000);
   ASSERT_EQ(TopDialogTemplate(), shell::kDefaultsPromptTemplate);
 

@@ -1,10 +1,11 @@
 // The three ticks on the virtual clock.
+#include "shell/ticks.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "panel_fixture.h"
-#include "shell/ticks.h"
 #include "shell/view_rule.h"
 #include "shell/warning_window_frame.h"
 

@@ -1,9 +1,10 @@
+#include "shell/view_rule.h"
+
 #include <gtest/gtest.h>
 
 #include "link/frame_processing.h"
 #include "panel_fixture.h"
 #include "shell/link_hooks.h"
-#include "shell/view_rule.h"
 
 namespace shell_test {
 namespace {
@@ -34,7 +35,9 @@ const ViewCase kViewCases[] = {
 
 class ViewRuleTest : public PanelFixture, public ::testing::WithParamInterface<ViewCase> {};
 
-bool OwnVisible(ui::Window w) { return (ui::GetWindowStyle(w) & ui::kStyleVisible) != 0; }
+bool OwnVisible(ui::Window w) {
+  return (ui::GetWindowStyle(w) & ui::kStyleVisible) != 0;
+}
 
 TEST_P(ViewRuleTest, ShowsTheWindowsAndStageButtonsOfTheModeAndView) {
   const ViewCase& c = GetParam();

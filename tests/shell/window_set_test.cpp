@@ -66,8 +66,7 @@ TEST_F(WindowSetTest, StoredGraphViewShowsForCreationOnlyUntilTheDryerSaysOtherw
 TEST_F(WindowSetTest, WindowsOfTheSetRefuseToClose) {
   Start();
   H().Gui([] {
-    ui::SendMessage(shell::WindowOf(WindowId::kWarning),
-                    ui::SimpleMessage(ui::MessageId::kClose));
+    ui::SendMessage(shell::WindowOf(WindowId::kWarning), ui::SimpleMessage(ui::MessageId::kClose));
   });
   EXPECT_TRUE(H().Gui([] { return ui::IsWindow(shell::WindowOf(WindowId::kWarning)); }));
 }
