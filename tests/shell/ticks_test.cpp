@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "panel_fixture.h"
+#include "platform/ui/control_classes.h"
+#include "shell/button_repeat.h"
 #include "shell/view_rule.h"
 #include "shell/warning_window_frame.h"
 
@@ -237,6 +239,97 @@ TEST_F(ReloadPromptTest, HoldingCoolTwoSecondsAsksToReloadTheCoolTimer) {
   Answer(u"No");
   H().Up(cool_.x, cool_.y);
 }
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// A dialog with repeating buttons, as the meter roll screen (166) has.
+class ButtonRepeatTest : public TicksTest {
+ protected:
+  void OpenMeterRollLikeDialog() {
+    ui::DialogTemplate t;
+    t.id = 166;
+    t.caption = u"METER ROLL";
+    t.width = 150;
+    t.height = 60;
+    t.items = {{ui::kButtonClass, u"INCREASE", 1047, 10, 10, 50, 20, ui::kStyleVisible},
+               {ui::kButtonClass, u"DECREASE", 1046, 80, 10, 50, 20, ui::kStyleVisible}};
+    H().Start([this, t] {
+      ui::DialogBox(t, shell::MainWindow(), [this](ui::Window, const ui::Message& m) {
+        if (m.id == ui::MessageId::kCommand) commands_.push_back(m.param1);
+        return m.id == ui::MessageId::kCommand;
+      });
+    });
+    increase_ = CentreOf(H().Gui([] { return ui::GetControl(ui::ModalStack().back(), 1047); }));
+  }
+  std::vector<int> commands_;
+  draw::Point increase_;
+};
+
+TEST_F(ButtonRepeatTest, AHeldButtonRepeatsEveryTenthAfterHalfASecond) {
+  Start();
+  OpenMeterRollLikeDialog();
+  H().Down(increase_.x, increase_.y);
+  H().Advance(500);  // five tenth ticks count the delay down
+  EXPECT_TRUE(commands_.empty());
+  H().Advance(100);
+  EXPECT_EQ(commands_, std::vector<int>{1047});
+  H().Advance(400);
+  EXPECT_EQ(commands_.size(), 5u);
+  H().Up(increase_.x, increase_.y);  // the release itself clicks once
+  const std::size_t after_release = commands_.size();
+  H().Advance(1000);
+  EXPECT_EQ(commands_.size(), after_release);
+  EXPECT_EQ(state_.ticks.repeat_delay[1], shell::kRepeatDelayTicks);
+}
+
+// The setup screens' switch-dependent buttons, found by their commands.
+struct SwitchCase {
+  int switches_183;
+  int dryer_type_switches;
+  bool extended_a, extended_b, setup_menu;
+};
+
+class SwitchButtonsTest : public TicksTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchButtonsTest, FollowTheDryersSwitches) {
+  const SwitchCase& c = GetParam();
+  Start();
+  H().Gui([] {
+    const auto add = [](WindowId window, int id) {
+      ui::CreateParams p;
+      p.class_name = std::string(ui::kButtonClass);
+      p.rect = {0, 0, 50, 20};
+      p.parent = shell::WindowOf(window);
+      p.id = id;
+      ui::CreateWindow(p);
+    };
+    add(WindowId::kExtendedSetupSelection, 36982);
+    add(WindowId::kExtendedSetupSelection, 36991);
+    add(WindowId::kSetupSelection, 34867);
+  });
+  state_.link.status.WriteByte(183, static_cast<std::uint8_t>(c.switches_183));
+  SetStatus(dryer_link::kDryerTypeSwitches, c.dryer_type_switches);
+  H().Advance(1000);
+  H().Gui([&c] {
+    const auto shown = [](WindowId window, int id) {
+      return (ui::GetWindowStyle(ui::GetControl(shell::WindowOf(window), id)) &
+              ui::kStyleVisible) != 0;
+    };
+    EXPECT_EQ(shown(WindowId::kExtendedSetupSelection, 36982), c.extended_a);
+    EXPECT_EQ(shown(WindowId::kExtendedSetupSelection, 36991), c.extended_b);
+    EXPECT_EQ(shown(WindowId::kSetupSelection, 34867), c.setup_menu);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchButtonsTest,
+                         ::testing::Values(SwitchCase{0x00, 0x00, false, false, true},
+                                           SwitchCase{0x04, 0x00, true, false, true},
+                                           SwitchCase{0x02, 0x00, false, true, true},
+                                           SwitchCase{0x06, 0x20, true, false, false}));
 
 }  // namespace
 }  // namespace shell_test
