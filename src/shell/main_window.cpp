@@ -188,4 +188,14 @@ void HideMainDisplay() {
   ui::ShowWindow(WindowOf(WindowId::kBatchDrying), false);
 }
 
+void RestoreMainDisplay() {
+  ui::ShowWindow(WindowOf(WindowId::kButtonBar), true);
+  ui::ShowWindow(WindowOf(WindowId::kDryerRightStatusBar), true);
+  for (const MainButtonSpec& b : kMainButtons) {
+    if (b.button != MainButton::kAutoStart) ui::ShowWindow(MainButtonOf(b.button), true);
+  }
+  ui::ShowWindow(WindowOf(WindowId::kDryerPicture), true);
+  ApplyViewRule();
+}
+
 }  // namespace shell

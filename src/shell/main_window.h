@@ -79,6 +79,12 @@ void CreateMainButtons(platform::ui::Window button_bar);
 // first); `GRAPH_WINDOW` and the left status bar stay as they are.
 void HideMainDisplay();
 
+// Brings the main display back, as the screens opened from the main
+// buttons do when they close: the button bar, the right status bar, the
+// five main buttons and the dryer picture, then the view rule for the right
+// half. The auto-start button stays as it is (its screens show it).
+void RestoreMainDisplay();
+
 // The command handlers (main_commands.cpp).
 void OnMainCommand(int command);
 void RunMiscDialogue();

@@ -82,6 +82,25 @@ TEST_P(MainButtonTest, ShowsItsScreen) {
   }
 }
 
+TEST_F(MainWindowTest, TheMainDisplayComesBackAsItWasAfterAScreenCloses) {
+  Start();
+  SetStatus(dryer_link::kPanelOptions, 0x40);  // the graph view meanwhile
+  Press(MainButton::kTimers);
+  ASSERT_TRUE(MainDisplayHidden());
+  H().Gui([] {
+    ui::ShowWindow(shell::WindowOf(WindowId::kTimerSelect), false);
+    shell::RestoreMainDisplay();
+  });
+  for (WindowId id : {WindowId::kButtonBar, WindowId::kDryerRightStatusBar, WindowId::kDryerPicture,
+                      WindowId::kGraph}) {
+    EXPECT_TRUE(Visible(id));
+  }
+  EXPECT_TRUE(Visible(shell::GraphPlot()));
+  EXPECT_FALSE(Visible(WindowId::kAverageValues));
+  EXPECT_TRUE(Visible(shell::MainButtonOf(MainButton::kMisc)));
+  EXPECT_FALSE(Visible(shell::MainButtonOf(MainButton::kAutoStart)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MainButtonTest,
     ::testing::Values(ScreenCase{MainButton::kTimers, WindowId::kTimerSelect, true, false, false},
