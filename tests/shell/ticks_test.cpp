@@ -92,6 +92,22 @@ TEST_F(TicksTest, AShutdownIsRedrawnAtBlinkPhasesZeroAndThree) {
   EXPECT_EQ(state_.ticks.warning_animation_phase, (2 + 56) % 7);
 }
 
+TEST_F(TicksTest, PictureAnimationCountersStepWithTheirStates) {
+  Start();
+  state_.link.status.WriteByte(dryer_link::kFhStateA.offset + 5, 0x01);  // fan/heater 1 runs
+  SetStatus(dryer_link::kStatusFlagsA, 0x40);                            // discharging, bit 7 clear
+  SetStatus(dryer_link::kTimerStatusFlags, 0x0C);  // meter rolls turning, bit 2 set
+  H().Advance(700);                                // seven tenth ticks
+  const shell::TickState& t = state_.ticks;
+  EXPECT_EQ(t.fan_heater_phase[0], 1);
+  EXPECT_EQ(t.fan_heater_phase[1], 0);
+  EXPECT_EQ(t.phase_a, 2);  // backward: 2, 1, 0, 2, 1, 0, 2
+  EXPECT_EQ(t.phase_b, 1);  // forward every tick
+  EXPECT_EQ(t.phase_c, 1);  // forward every fifth tick
+  EXPECT_EQ(t.phase_d, 2);  // forward every third tick
+  EXPECT_EQ(t.phase_e, 1);  // backward every third tick
+}
+
 TEST_F(TicksTest, OneExchangeEveryTwoFastTicks) {
   Start();
   H().Advance(174);
