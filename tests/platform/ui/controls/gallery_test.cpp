@@ -146,8 +146,16 @@ TEST(GalleryTest, SdlWindowUnderXvfbShowsTheHeadlessFrame) {
 
   const std::string window_socket = TempPath("window.sock");
   const std::string headless_socket = TempPath("frame.sock");
+  // SDL's video part opens D-Bus, whose library keeps global buffers to the
+  // end of the process by design; under AddressSanitizer the windowed run
+  // skips the leak check (the headless runs keep it for the program's own
+  // code). Elsewhere the option is ignored.
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  const std::string no_leak_check = std::string("ASAN_OPTIONS=") +
+                                    (asan_options ? std::string(asan_options) + ":" : "") +
+                                    "detect_leaks=0";
   ChildProcess window({GALLERY_PATH, "--automation", window_socket},
-                      {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"});
+                      {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", no_leak_check});
   ChildProcess headless({GALLERY_PATH, "--headless", "--automation", headless_socket});
   AutomationClient w;
   AutomationClient h;
