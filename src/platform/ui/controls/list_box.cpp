@@ -129,22 +129,6 @@ LResult ScrollTo(Window w, ListBoxData& d, int index) {
   return 0;
 }
 
-void OnTouchDown(Window w, ListBoxData& d, draw::Point p) {
-  Relayout(w, d);
-  bool moved = false;
-  if (d.rows.StripDown(p, &moved)) {
-    InvalidateWindow(w, false);
-    return;
-  }
-  const int index = d.rows.RowAt(p);
-  if (index < 0 || index == d.selection) return;
-  d.selection = index;
-  InvalidateWindow(w, false);
-  Message m = CommandMessage(GetControlId(w), kNotifySelChange);
-  m.source = w;
-  SendMessage(GetParent(w), m);
-}
-
 LResult ListBoxProc(Window w, const Message& m) {
   if (m.id == MessageId::kCreate) {
     SetWindowData(w, std::make_shared<ListBoxData>());
@@ -160,21 +144,12 @@ LResult ListBoxProc(Window w, const Message& m) {
       Paint(w, *d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
-      OnTouchDown(w, *d, m.point);
-      return 0;
     case MessageId::kTouchMove:
-      Relayout(w, *d);
-      if (d->rows.StripMove(m.point)) InvalidateWindow(w, false);
-      return 0;
     case MessageId::kTouchUp:
-      if (d->rows.PressedPart() != ScrollTrack::Part::kNone) {
-        d->rows.StripUp();
-        InvalidateWindow(w, false);
-      }
-      return 0;
     case MessageId::kEnable:
     case MessageId::kShow:
-      d->rows.StripUp();
+      Relayout(w, *d);
+      HandleListTouch(w, d->rows, d->selection, m);
       return 0;
     case MessageId::kListAdd:
       return Add(w, *d, m);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/window.h"
+
 namespace platform::ui {
 
 void ListRows::Layout(const draw::Rect& inside, int header_height, int row_height, int count) {
@@ -91,6 +93,41 @@ bool ListRows::StripMove(draw::Point p) {
 
 void ListRows::DrawStrip(draw::Canvas& c, bool enabled) const {
   if (HasStrip()) Strip().Draw(c, enabled, pressed_);
+}
+
+bool HandleListTouch(Window w, ListRows& rows, int& selection, const Message& m) {
+  switch (m.id) {
+    case MessageId::kTouchDown: {
+      bool moved = false;
+      if (rows.StripDown(m.point, &moved)) {
+        InvalidateWindow(w, false);
+        return true;
+      }
+      const int index = rows.RowAt(m.point);
+      if (index < 0 || index == selection) return true;
+      selection = index;
+      InvalidateWindow(w, false);
+      Message notice = CommandMessage(GetControlId(w), kNotifySelChange);
+      notice.source = w;
+      SendMessage(GetParent(w), notice);
+      return true;
+    }
+    case MessageId::kTouchMove:
+      if (rows.StripMove(m.point)) InvalidateWindow(w, false);
+      return true;
+    case MessageId::kTouchUp:
+      if (rows.PressedPart() != ScrollTrack::Part::kNone) {
+        rows.StripUp();
+        InvalidateWindow(w, false);
+      }
+      return true;
+    case MessageId::kEnable:
+    case MessageId::kShow:
+      rows.StripUp();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace platform::ui

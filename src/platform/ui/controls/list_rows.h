@@ -6,6 +6,8 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/geometry.h"
 #include "platform/ui/controls/scroll_track.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window_handle.h"
 
 namespace platform::ui {
 
@@ -51,5 +53,11 @@ class ListRows {
   int drag_top_ = 0;
   int drag_y_ = 0;
 };
+
+// The touch and visibility messages both list controls answer alike: the
+// scroll strip takes a touch first, otherwise a touch on another row selects
+// it and tells the parent (kNotifySelChange). `rows` must be laid out for the
+// control as it is now. Returns false for any other message.
+bool HandleListTouch(Window w, ListRows& rows, int& selection, const Message& m);
 
 }  // namespace platform::ui

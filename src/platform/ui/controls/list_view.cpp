@@ -169,22 +169,6 @@ LResult SetSelection(Window w, ListViewData& d, int index) {
   return index;
 }
 
-void OnTouchDown(Window w, ListViewData& d, draw::Point p) {
-  Relayout(w, d);
-  bool moved = false;
-  if (d.layout.StripDown(p, &moved)) {
-    InvalidateWindow(w, false);
-    return;
-  }
-  const int index = d.layout.RowAt(p);
-  if (index < 0 || index == d.selection) return;
-  d.selection = index;
-  InvalidateWindow(w, false);
-  Message m = CommandMessage(GetControlId(w), kNotifySelChange);
-  m.source = w;
-  SendMessage(GetParent(w), m);
-}
-
 LResult ListViewProc(Window w, const Message& m) {
   if (m.id == MessageId::kCreate) {
     SetWindowData(w, std::make_shared<ListViewData>());
@@ -200,21 +184,12 @@ LResult ListViewProc(Window w, const Message& m) {
       Paint(w, *d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
-      OnTouchDown(w, *d, m.point);
-      return 0;
     case MessageId::kTouchMove:
-      Relayout(w, *d);
-      if (d->layout.StripMove(m.point)) InvalidateWindow(w, false);
-      return 0;
     case MessageId::kTouchUp:
-      if (d->layout.PressedPart() != ScrollTrack::Part::kNone) {
-        d->layout.StripUp();
-        InvalidateWindow(w, false);
-      }
-      return 0;
     case MessageId::kEnable:
     case MessageId::kShow:
-      d->layout.StripUp();
+      Relayout(w, *d);
+      HandleListTouch(w, d->layout, d->selection, m);
       return 0;
     case MessageId::kListAdd:
       return Add(w, *d, m);
