@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace platform {
 
@@ -25,6 +27,7 @@ using Connection = RecordVolume::Connection;
 // Long enough to outlast another user's transaction (each is one record or
 // one clear), short enough not to hang the link thread on a stuck lock.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kSetUpRetryMs = 10;
 constexpr int kSchemaVersion = 1;
 
 // Layout: one row per database, one per record, one per property. The
@@ -336,7 +339,19 @@ std::unique_ptr<RecordVolume> RecordVolume::Mount(const std::string& path, std::
     Fail(error, connection->db ? ErrorCode(rc, connection->db) : kStoreErrorNotEnoughMemory);
     return nullptr;
   }
-  if (!SetUp(connection->db, error)) return nullptr;
+  // SQLite answers "busy" at once, without its busy handler, while another
+  // connection is turning a brand-new file into a write-ahead-log database.
+  // That happens only when two threads mount a missing volume together, so a
+  // short back-off settles it.
+  for (int attempt = 0;; ++attempt) {
+    std::uint32_t setup_error = 0;
+    if (SetUp(connection->db, &setup_error)) break;
+    if (setup_error != kStoreErrorBusy || attempt * kSetUpRetryMs >= kBusyTimeoutMs) {
+      Fail(error, setup_error);
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSetUpRetryMs));
+  }
   return std::unique_ptr<RecordVolume>(new RecordVolume(std::move(connection)));
 }
 

@@ -354,6 +354,11 @@ TEST_F(RecordStoreTest, ClearWhileAnotherThreadWritesKeepsLaterRecords) {
 
   std::thread writer([&] {
     for (int i = 0; i < kRecords; ++i) {
+      // The last few records always follow the clear, however the two
+      // threads are scheduled.
+      if (i == kRecords - 5) {
+        while (!cleared.load()) std::this_thread::yield();
+      }
       if (cleared.load() && first_after_clear.load() == kRecords) first_after_clear = i;
       auto volume = RecordVolume::Mount(path_);
       auto db = volume ? volume->Open("ShutdownHistoryDB", 0, false) : nullptr;
