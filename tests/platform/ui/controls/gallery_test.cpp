@@ -154,8 +154,12 @@ TEST(GalleryTest, SdlWindowUnderXvfbShowsTheHeadlessFrame) {
   const std::string no_leak_check = std::string("ASAN_OPTIONS=") +
                                     (asan_options ? std::string(asan_options) + ":" : "") +
                                     "detect_leaks=0";
-  ChildProcess window({GALLERY_PATH, "--automation", window_socket},
-                      {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", no_leak_check});
+  // SDL's software renderer: under Xvfb the accelerated one is Mesa's
+  // llvmpipe, whose uninstrumented worker threads ThreadSanitizer reports as
+  // racing with our thread. The window and its frames are the same.
+  ChildProcess window(
+      {GALLERY_PATH, "--automation", window_socket},
+      {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", no_leak_check});
   ChildProcess headless({GALLERY_PATH, "--headless", "--automation", headless_socket});
   AutomationClient w;
   AutomationClient h;
