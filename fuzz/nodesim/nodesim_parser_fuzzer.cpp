@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/crc16.h"
+#include "link/status_frame.h"
 #include "nodesim/display_node.h"
 #include "nodesim/message_parser.h"
 
@@ -43,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(parser.Pending() < nodesim::MessageParser::kLongestMessage);
     const auto out = node.TakeOutput(now);
-    Check(out.size() % nodesim::kFrameSize == 0);
-    for (std::size_t f = 0; f < out.size(); f += nodesim::kFrameSize) {
-      Check(common::Crc16Check(out.data() + f, nodesim::kFrameSize));
+    Check(out.size() % dryer_link::kFrameSize == 0);
+    for (std::size_t f = 0; f < out.size(); f += dryer_link::kFrameSize) {
+      Check(common::Crc16Check(out.data() + f, dryer_link::kFrameSize));
     }
   }
   return 0;

@@ -9,7 +9,6 @@
 #include "common/disk_path.h"
 #include "lang/language_config.h"
 #include "platform/panel_fs.h"
-#include "warnings/warning_tables.h"
 
 namespace lang {
 namespace {
@@ -23,6 +22,8 @@ struct LanguageState {
   std::vector<TextEntry> table = std::vector<TextEntry>(kStringTableEntries, TextEntry{});
   // Set at program start; the first language request clears it and loads.
   std::atomic<bool> loaded_flag{true};
+  // Filled before main; read under the load lock.
+  std::vector<LanguageListener> listeners;
 };
 
 LanguageState& State() {
@@ -59,6 +60,10 @@ void LoadStringTableLocked() {
   std::copy_n(parsed.begin(), lines, State().table.begin());
 }
 
+void TellListenersLoaded() {
+  for (const LanguageListener& listener : State().listeners) listener.loaded();
+}
+
 }  // namespace
 
 void ReadLanguageConfig() {
@@ -77,7 +82,7 @@ void EnsureLanguageLoaded() {
   if (!state.loaded_flag.load(std::memory_order_relaxed)) return;
   SetLanguageNumber(ReadLanguageConfigFile());
   LoadStringTableLocked();
-  warnings::LoadWarningTables();
+  TellListenersLoaded();
   state.loaded_flag.store(false, std::memory_order_release);
 }
 
@@ -104,7 +109,7 @@ void SelectLanguage(int number) {
   std::lock_guard lock(State().load_mutex);
   SetLanguageNumber(number);
   LoadStringTableLocked();
-  warnings::LoadWarningTables();
+  TellListenersLoaded();
   WriteLanguageConfig(LanguageEntry(number).name);
 }
 
@@ -121,8 +126,13 @@ void ResetLanguageState() {
     state.language = 0;
     std::fill(state.table.begin(), state.table.end(), TextEntry{});
   }
-  warnings::ResetWarningTables();
+  for (const LanguageListener& listener : state.listeners) listener.reset();
   state.loaded_flag.store(true);
+}
+
+void AddLanguageListener(LanguageListener listener) {
+  std::lock_guard lock(State().load_mutex);
+  State().listeners.push_back(listener);
 }
 
 std::u16string StringTableEntry(std::size_t index) {

@@ -35,8 +35,8 @@ void ReadLanguageConfig();
 // the English one when that is missing; with neither the table is unchanged.
 void LoadStringTable();
 
-// On the first call after program start: reads the configuration again and
-// loads the string table and the warning tables. Later calls do nothing.
+// On the first call after program start: reads the configuration again,
+// loads the string table and tells the listeners. Later calls do nothing.
 void EnsureLanguageLoaded();
 
 // Copies the text of `id` (at most 100 characters, then a terminator) into
@@ -47,8 +47,8 @@ void GetString(int id, std::span<char16_t> dest);
 // The same text as a string (empty for id 0).
 std::u16string GetText(int id);
 
-// Sets the language number, loads its string and warning tables at once and
-// writes its name (English for any number outside 1..12) to the
+// Sets the language number, loads its string table, tells the listeners at
+// once and writes its name (English for any number outside 1..12) to the
 // configuration file. The loaded flag is not touched.
 void SelectLanguage(int number);
 
@@ -59,6 +59,18 @@ int CurrentLanguage();
 // every entry empty. For tests and tools that run several "programs" in one
 // process.
 void ResetLanguageState();
+
+// Tables kept by the layers above that follow the language (the warning
+// texts) register here, once, from a namespace-scope initializer of their
+// own file: then whatever links them is sure to keep them in step. `loaded`
+// runs after every load of the string table (the first request and each
+// `SelectLanguage`) under the load lock, so loads never interleave; `reset`
+// runs from `ResetLanguageState`.
+struct LanguageListener {
+  void (*loaded)();
+  void (*reset)();
+};
+void AddLanguageListener(LanguageListener listener);
 
 // The raw entry `index` (0-based, all 150 characters), for tests and tools.
 std::u16string StringTableEntry(std::size_t index);

@@ -184,6 +184,11 @@ constexpr int ItemAt(int offset, int length) {
   return 0;
 }
 
+// An item in a message: its frame offset (high byte first) and its length,
+// then that many data bytes.
+inline constexpr std::size_t kItemHeaderSize = 3;
+inline constexpr std::size_t kLongestItem = 5;
+
 // The message buffer reserves far more than the longest message needs.
 inline constexpr std::size_t kTransmitBufferSize = 1000;
 inline constexpr std::size_t kLongestCommandMessage = 118;

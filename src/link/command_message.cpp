@@ -48,15 +48,15 @@ bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer) {
       status = state.status.Snapshot();
       have_status = true;
     }
-    std::uint8_t data[5];
+    std::uint8_t data[kLongestItem];
     if (!ReadItemData(state, item, flags, &status, data)) continue;
 
     std::uint8_t* p = buffer + position;
     p[0] = static_cast<std::uint8_t>(item.offset >> 8);
     p[1] = static_cast<std::uint8_t>(item.offset & 0xFF);
     p[2] = item.length;
-    std::memcpy(p + 3, data, item.length);
-    position += 3 + item.length;
+    std::memcpy(p + kItemHeaderSize, data, item.length);
+    position += static_cast<int>(kItemHeaderSize) + item.length;
     ++count;
 
     switch (item.retire) {

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "link/link_state.h"
-#include "logs/panel_settings.h"
 #include "shell/log_records.h"
+#include "shell/panel_settings.h"
 
 namespace shell {
 
@@ -64,7 +64,7 @@ struct ShellState {
   dryer_link::LinkState link;
 
   // Panel settings as loaded at start-up and changed by the screens.
-  logs::PanelSettings panel_settings;
+  PanelSettings panel_settings;
   // 1: graph view, 0: plenum view. From the registry until the view rule
   // replaces it with bit 6 of `panel_options`.
   std::uint8_t view_flag = 0;

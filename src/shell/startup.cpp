@@ -4,13 +4,13 @@
 
 #include "lang/string_table.h"
 #include "link/status_frame.h"
-#include "logs/panel_settings.h"
 #include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
 #include "shell/link_hooks.h"
 #include "shell/main_window.h"
+#include "shell/panel_settings.h"
 #include "shell/ticks.h"
 #include "shell/window_set.h"
 
@@ -39,7 +39,7 @@ std::optional<Panel> StartPanel(ShellState& state, PlugIns plug_ins, const LinkO
   if (!panel.main_window) return std::nullopt;
 
   InstalledPlugIns().shutdown_history->PrepareVolume();
-  logs::LoadPanelSettings(platform::ProgramRegistry(), state.panel_settings);
+  LoadPanelSettings(platform::ProgramRegistry(), state.panel_settings);
   state.view_flag = state.panel_settings.screen_view_selection;
   CreateWindowSet(panel.main_window);
 

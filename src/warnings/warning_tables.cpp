@@ -38,6 +38,13 @@ std::optional<std::vector<std::uint8_t>> ReadWarningsFile(const platform::PanelF
                           kWarningsFileMaxBytes);
 }
 
+// The tables follow the language: lang loads them with every string table
+// and empties them with its reset.
+[[maybe_unused]] const bool kFollowsLanguage = [] {
+  lang::AddLanguageListener({&LoadWarningTables, &ResetWarningTables});
+  return true;
+}();
+
 std::string HelpPath(int node, int warning, const char* extension) {
   lang::EnsureLanguageLoaded();
   char name[64];

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "logs/panel_settings.h"
 #include "panel_fixture.h"
 #include "platform/ui/control_classes.h"
+#include "shell/panel_settings.h"
 
 namespace shell_test {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(WindowSetTest, StartShowsThePlenumViewWithTheStatusChartAndTheMainButtons
 }
 
 TEST_F(WindowSetTest, StoredGraphViewShowsForCreationOnlyUntilTheDryerSaysOtherwise) {
-  logs::SavePanelSetting(*registry_, logs::kScreenViewSelection, 1);
+  shell::SavePanelSetting(*registry_, shell::kScreenViewSelection, 1);
   auto shows = std::make_shared<std::vector<int>>();
   shell::PlugIns plug_ins;
   plug_ins.window_procedures["GRAPH_WINDOW"] = [shows](ui::Window w, const ui::Message& m) {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "link/status_frame.h"
+
 namespace nodesim {
+
+using dryer_link::kItemHeaderSize;
+using dryer_link::kLongestItem;
 
 bool DecodeCommandMessage(std::span<const std::uint8_t> message, std::vector<CommandItem>& items,
                           std::string& error) {
@@ -16,30 +21,30 @@ bool DecodeCommandMessage(std::span<const std::uint8_t> message, std::vector<Com
   const std::size_t count = message[1];
   std::size_t pos = 2;
   while (pos < end) {
-    if (end - pos < 3) {
+    if (end - pos < kItemHeaderSize) {
       error = "item header cut off at byte " + std::to_string(pos);
       return false;
     }
     CommandItem item;
     item.offset = static_cast<std::uint16_t>((message[pos] << 8) | message[pos + 1]);
     item.length = message[pos + 2];
-    if (item.length < 1 || item.length > 5) {
+    if (item.length < 1 || item.length > kLongestItem) {
       error = "item at byte " + std::to_string(pos) + " has length " + std::to_string(item.length);
       return false;
     }
-    if (end - pos - 3 < item.length) {
+    if (end - pos - kItemHeaderSize < item.length) {
       error = "item data cut off at byte " + std::to_string(pos);
       return false;
     }
-    if (item.offset + item.length > kFrameDataSize) {
+    if (item.offset + item.length > dryer_link::kFrameDataSize) {
       error = "item writes past the frame data (offset " + std::to_string(item.offset) + ", " +
               std::to_string(item.length) + " bytes)";
       return false;
     }
-    std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(pos + 3), item.length,
+    std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(pos + kItemHeaderSize), item.length,
                 item.data.begin());
     found.push_back(item);
-    pos += 3u + item.length;
+    pos += kItemHeaderSize + item.length;
   }
   if (found.empty()) {
     error = "no items";
@@ -55,8 +60,8 @@ bool DecodeCommandMessage(std::span<const std::uint8_t> message, std::vector<Com
 }
 
 bool IsWellFormedIdle(std::span<const std::uint8_t> message) {
-  return message.size() == 7 && message[0] == 7 && message[1] == 0 && message[2] == 0 &&
-         message[3] == 0 && message[4] == 0;
+  const auto& idle = dryer_link::kIdleMessage;
+  return message.size() == idle.size() && std::equal(idle.begin(), idle.end() - 2, message.begin());
 }
 
 }  // namespace nodesim

@@ -8,25 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "link/command_items.h"
+
 namespace nodesim {
 
+// One item as it arrived (the link's table describes the items the panel
+// may send; the node takes whatever is well-formed).
 struct CommandItem {
   std::uint16_t offset = 0;
-  std::uint8_t length = 0;  // 1 to 5
-  std::array<std::uint8_t, 5> data{};
+  std::uint8_t length = 0;  // 1 to kLongestItem
+  std::array<std::uint8_t, dryer_link::kLongestItem> data{};
 };
-
-inline constexpr std::size_t kFrameSize = 331;
-inline constexpr std::size_t kFrameDataSize = 329;  // bytes before the CRC
 
 // `message` is a whole command message, CRC included (already checked).
 // Returns false and says why in `error` when byte 0 is not the length, the
 // item count does not match, an item is cut off, has a length outside 1 to
-// 5, or reaches past the frame's data bytes.
+// kLongestItem, or reaches past the frame's data bytes.
 bool DecodeCommandMessage(std::span<const std::uint8_t> message, std::vector<CommandItem>& items,
                           std::string& error);
 
-// The idle message is fixed: 07 00 00 00 00 + CRC.
+// The idle message is fixed (the link's `kIdleMessage`); its CRC is checked
+// already.
 bool IsWellFormedIdle(std::span<const std::uint8_t> message);
 
 }  // namespace nodesim

@@ -131,12 +131,12 @@ void DisplayNode::ApplyItems(const std::vector<CommandItem>& items) {
   }
 }
 
-std::array<std::uint8_t, kFrameSize> DisplayNode::BuildFrame() {
-  std::array<std::uint8_t, kFrameSize> frame = image_;
+std::array<std::uint8_t, f::kFrameSize> DisplayNode::BuildFrame() {
+  std::array<std::uint8_t, f::kFrameSize> frame = image_;
   frame[0] = kDisplayIoNode;
   frame[1] = sequence_;
   for (const auto& [offset, value] : forced_) frame[static_cast<std::size_t>(offset)] = value;
-  common::Crc16Append(frame.data(), kFrameDataSize);
+  common::Crc16Append(frame.data(), f::kFrameDataSize);
   return frame;
 }
 
@@ -405,8 +405,8 @@ std::string DisplayNode::CmdDelay(const std::vector<std::string>& a, platform::M
 
 std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Millis) {
   long offset = 0;
-  if (a.size() < 3 || !Number(a[1], 0, kFrameDataSize - 1, offset) ||
-      offset + static_cast<long>(a.size()) - 2 > static_cast<long>(kFrameDataSize)) {
+  if (a.size() < 3 || !Number(a[1], 0, f::kFrameDataSize - 1, offset) ||
+      offset + static_cast<long>(a.size()) - 2 > static_cast<long>(f::kFrameDataSize)) {
     return "error usage: set OFFSET(0-328) VALUE(0-255)...";
   }
   for (std::size_t i = 2; i < a.size(); ++i) {
@@ -423,8 +423,8 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
 
 std::string DisplayNode::CmdForce(const std::vector<std::string>& a, platform::Millis) {
   long offset = 0;
-  if (a.size() < 3 || !Number(a[1], 0, kFrameDataSize - 1, offset) ||
-      offset + static_cast<long>(a.size()) - 2 > static_cast<long>(kFrameDataSize)) {
+  if (a.size() < 3 || !Number(a[1], 0, f::kFrameDataSize - 1, offset) ||
+      offset + static_cast<long>(a.size()) - 2 > static_cast<long>(f::kFrameDataSize)) {
     return "error usage: force OFFSET(0-328) VALUE(0-255)...";
   }
   std::vector<std::uint8_t> values;
@@ -445,7 +445,7 @@ std::string DisplayNode::CmdRelease(const std::vector<std::string>& a, platform:
     return "ok released all";
   }
   long offset = 0;
-  if (a.size() != 2 || !Number(a[1], 0, kFrameDataSize - 1, offset)) {
+  if (a.size() != 2 || !Number(a[1], 0, f::kFrameDataSize - 1, offset)) {
     return "error usage: release OFFSET|all";
   }
   forced_.erase(static_cast<int>(offset));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "link/status_frame.h"
 #include "nodesim/command_decoder.h"
 #include "nodesim/dryer_model.h"
 #include "nodesim/message_parser.h"
@@ -60,10 +61,10 @@ class DisplayNode {
   std::string Control(const std::string& line, platform::Millis now);
 
   // The node's data (the frame's first 329 bytes, without faults applied).
-  const std::array<std::uint8_t, kFrameSize>& Image() const { return image_; }
+  const std::array<std::uint8_t, dryer_link::kFrameSize>& Image() const { return image_; }
 
   // The frame the node would send now, CRC included, with forced bytes.
-  std::array<std::uint8_t, kFrameSize> BuildFrame();
+  std::array<std::uint8_t, dryer_link::kFrameSize> BuildFrame();
 
   void SetLoaderPartner(LoaderPartner* partner) { loader_ = partner; }
 
@@ -128,7 +129,7 @@ class DisplayNode {
   Log log_;
   DryerModel model_;
   MessageParser parser_;
-  std::array<std::uint8_t, kFrameSize> image_{};
+  std::array<std::uint8_t, dryer_link::kFrameSize> image_{};
   platform::Millis next_tick_ms_;
   std::deque<Pending> outgoing_;
   LoaderPartner* loader_ = nullptr;

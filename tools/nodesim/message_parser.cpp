@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/crc16.h"
+#include "link/command_items.h"
 
 namespace nodesim {
 namespace {
@@ -21,10 +22,11 @@ constexpr LoaderShape kLoaderShapes[] = {
     {4, 0},    // 5 scan network
 };
 
-constexpr int kResyncLength = 4;
-constexpr int kIdleLength = 7;
-constexpr int kShortestCommand = 8;   // one one-byte item
-constexpr int kLongestCommand = 118;  // the builder's limit
+constexpr int kResyncLength = static_cast<int>(dryer_link::kResyncMessage.size());
+constexpr int kIdleLength = static_cast<int>(dryer_link::kIdleMessage.size());
+// Length and count bytes, one one-byte item, the CRC.
+constexpr int kShortestCommand = static_cast<int>(2 + dryer_link::kItemHeaderSize + 1 + 2);
+constexpr int kLongestCommand = static_cast<int>(dryer_link::kLongestCommandMessage);
 
 MessageKind KindOf(std::uint8_t first) {
   if (first >= 1 && first <= 5) return MessageKind::kLoaderRequest;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/byte_order.h"
+#include "platform/byte_order.h"
 #include "platform/draw/bitmap.h"
 
 namespace platform::draw {
@@ -33,8 +33,8 @@ bool Fail(std::string* error, const char* reason) {
 // The checks SDL is not trusted with: lengths, sizes and the combinations
 // of depth and compression.
 bool CheckHeader(std::span<const std::uint8_t> b, std::string* error) {
-  using common::ReadLe16;
-  using common::ReadLe32;
+  using platform::ReadLe16;
+  using platform::ReadLe32;
   if (b.size() < kFileHeaderSize + 4) return Fail(error, "file too short for a BMP header");
   if (b[0] != 'B' || b[1] != 'M') return Fail(error, "not a BMP file");
   const std::uint32_t data_offset = ReadLe32(&b[10]);

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "common/byte_order.h"
+#include "platform/byte_order.h"
 #include "platform/draw/bitmap.h"
 
 namespace platform::draw {
@@ -14,16 +14,16 @@ std::vector<std::uint8_t> EncodeBmp24(const Surface& surface) {
   std::uint8_t* p = out.data();
   p[0] = 'B';
   p[1] = 'M';
-  common::WriteLe32(p + 2, static_cast<std::uint32_t>(out.size()));
-  common::WriteLe32(p + 10, static_cast<std::uint32_t>(data_offset));
-  common::WriteLe32(p + 14, 40);
-  common::WriteLe32(p + 18, static_cast<std::uint32_t>(width));
-  common::WriteLe32(p + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up
-  common::WriteLe16(p + 26, 1);                                   // planes
-  common::WriteLe16(p + 28, 24);
-  common::WriteLe32(p + 34, static_cast<std::uint32_t>(stride * height));
-  common::WriteLe32(p + 38, 2835);  // 72 dpi
-  common::WriteLe32(p + 42, 2835);
+  platform::WriteLe32(p + 2, static_cast<std::uint32_t>(out.size()));
+  platform::WriteLe32(p + 10, static_cast<std::uint32_t>(data_offset));
+  platform::WriteLe32(p + 14, 40);
+  platform::WriteLe32(p + 18, static_cast<std::uint32_t>(width));
+  platform::WriteLe32(p + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up
+  platform::WriteLe16(p + 26, 1);                                   // planes
+  platform::WriteLe16(p + 28, 24);
+  platform::WriteLe32(p + 34, static_cast<std::uint32_t>(stride * height));
+  platform::WriteLe32(p + 38, 2835);  // 72 dpi
+  platform::WriteLe32(p + 42, 2835);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = p + data_offset + stride * (height - 1 - y);
     const Pixel* src = surface.Row(y);

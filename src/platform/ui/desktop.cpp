@@ -62,9 +62,7 @@ Desktop::Desktop(Display& display, Clock& clock)
     g_current.store(this, std::memory_order_release);
   }
   state_->screen_dirty = {0, 0, kScreenWidth, kScreenHeight};
-#if PANEL_UI_HAVE_CONTROLS
   RegisterStandardControls();
-#endif
 }
 
 Desktop::~Desktop() {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_order.h"
+#include "platform/byte_order.h"
 #include "platform/draw/bitmap.h"
 
 namespace platform::draw {
@@ -120,24 +120,24 @@ struct BmpHeader {
 
 BmpHeader ReadHeader(const Bytes& b) {
   if (b.size() < 34) return {};
-  const std::uint32_t size = common::ReadLe32(&b[14]);
-  if (size == 12) return {size, common::ReadLe16(&b[24]), 0};
-  return {size, common::ReadLe16(&b[28]), common::ReadLe32(&b[30])};
+  const std::uint32_t size = platform::ReadLe32(&b[14]);
+  if (size == 12) return {size, platform::ReadLe16(&b[24]), 0};
+  return {size, platform::ReadLe16(&b[28]), platform::ReadLe32(&b[30])};
 }
 
 // The same picture stored top-down: rows reversed, height negated.
 Bytes TopDown(Bytes b) {
-  const std::uint32_t offset = common::ReadLe32(&b[10]);
-  const int width = static_cast<int>(common::ReadLe32(&b[18]));
-  const int height = static_cast<int>(common::ReadLe32(&b[22]));
-  const unsigned bpp = common::ReadLe16(&b[28]);
+  const std::uint32_t offset = platform::ReadLe32(&b[10]);
+  const int width = static_cast<int>(platform::ReadLe32(&b[18]));
+  const int height = static_cast<int>(platform::ReadLe32(&b[22]));
+  const unsigned bpp = platform::ReadLe16(&b[28]);
   const std::size_t stride = (static_cast<std::size_t>(width) * bpp + 31) / 32 * 4;
   Bytes flipped(b.begin(), b.end());
   for (int y = 0; y < height; ++y) {
     std::copy_n(b.begin() + offset + stride * y, stride,
                 flipped.begin() + offset + stride * (height - 1 - y));
   }
-  common::WriteLe32(&flipped[22], static_cast<std::uint32_t>(-height));
+  platform::WriteLe32(&flipped[22], static_cast<std::uint32_t>(-height));
   return flipped;
 }
 
@@ -146,9 +146,9 @@ Bytes TopDown(Bytes b) {
 Bytes AsVersion4(const Bytes& b) {
   Bytes v4(b.begin(), b.begin() + 14 + 108);
   v4.insert(v4.end(), b.begin() + 14 + 124, b.end());
-  common::WriteLe32(&v4[2], static_cast<std::uint32_t>(v4.size()));
-  common::WriteLe32(&v4[10], common::ReadLe32(&b[10]) - 16);
-  common::WriteLe32(&v4[14], 108);
+  platform::WriteLe32(&v4[2], static_cast<std::uint32_t>(v4.size()));
+  platform::WriteLe32(&v4[10], platform::ReadLe32(&b[10]) - 16);
+  platform::WriteLe32(&v4[14], 108);
   return v4;
 }
 
@@ -248,16 +248,16 @@ Bytes MakeBmp(int width, int height, unsigned bpp, std::uint32_t compression,
   Bytes b(offset, 0);
   b[0] = 'B';
   b[1] = 'M';
-  common::WriteLe32(&b[2], static_cast<std::uint32_t>(offset + data.size()));
-  common::WriteLe32(&b[10], static_cast<std::uint32_t>(offset));
-  common::WriteLe32(&b[14], 40);
-  common::WriteLe32(&b[18], static_cast<std::uint32_t>(width));
-  common::WriteLe32(&b[22], static_cast<std::uint32_t>(height));
-  common::WriteLe16(&b[26], 1);
-  common::WriteLe16(&b[28], static_cast<std::uint16_t>(bpp));
-  common::WriteLe32(&b[30], compression);
-  common::WriteLe32(&b[34], static_cast<std::uint32_t>(data.size()));
-  common::WriteLe32(&b[46], static_cast<std::uint32_t>(palette.size()));
+  platform::WriteLe32(&b[2], static_cast<std::uint32_t>(offset + data.size()));
+  platform::WriteLe32(&b[10], static_cast<std::uint32_t>(offset));
+  platform::WriteLe32(&b[14], 40);
+  platform::WriteLe32(&b[18], static_cast<std::uint32_t>(width));
+  platform::WriteLe32(&b[22], static_cast<std::uint32_t>(height));
+  platform::WriteLe16(&b[26], 1);
+  platform::WriteLe16(&b[28], static_cast<std::uint16_t>(bpp));
+  platform::WriteLe32(&b[30], compression);
+  platform::WriteLe32(&b[34], static_cast<std::uint32_t>(data.size()));
+  platform::WriteLe32(&b[46], static_cast<std::uint32_t>(palette.size()));
   for (std::size_t i = 0; i < palette.size(); ++i) {
     b[54 + 4 * i] = palette[i].b;
     b[55 + 4 * i] = palette[i].g;
@@ -311,10 +311,10 @@ TEST(BmpReaderTest, RejectsDamagedAndHostileFiles) {
     std::function<void(Bytes&)> apply;
   };
   auto set32 = [](std::size_t at, std::uint32_t v) {
-    return [=](Bytes& b) { common::WriteLe32(&b[at], v); };
+    return [=](Bytes& b) { platform::WriteLe32(&b[at], v); };
   };
   auto set16 = [](std::size_t at, std::uint16_t v) {
-    return [=](Bytes& b) { common::WriteLe16(&b[at], v); };
+    return [=](Bytes& b) { platform::WriteLe16(&b[at], v); };
   };
   const std::vector<Damage> damages = {
       {"empty file", [](Bytes& b) { b.clear(); }},
@@ -332,11 +332,11 @@ TEST(BmpReaderTest, RejectsDamagedAndHostileFiles) {
       {"depth 0", set16(28, 0)},
       {"JPEG inside", set32(30, 4)},
       {"RLE8 at 24 bits",
-       [](Bytes& b) { common::WriteLe16(&b[28], 24), common::WriteLe32(&b[30], 1); }},
+       [](Bytes& b) { platform::WriteLe16(&b[28], 24), platform::WriteLe32(&b[30], 1); }},
       {"RLE8 stored top-down",
        [](Bytes& b) {
-         common::WriteLe32(&b[30], 1);
-         common::WriteLe32(&b[22], static_cast<std::uint32_t>(-2));
+         platform::WriteLe32(&b[30], 1);
+         platform::WriteLe32(&b[22], static_cast<std::uint32_t>(-2));
        }},
       {"bit fields at 8 bits", set32(30, 3)},
       {"pixel data past the end", set32(10, 4000)},
@@ -346,8 +346,8 @@ TEST(BmpReaderTest, RejectsDamagedAndHostileFiles) {
       {"index beyond the palette", [](Bytes& b) { b.back() = 200; }},
       {"dimensions whose product overflows",
        [](Bytes& b) {
-         common::WriteLe32(&b[18], 65536);
-         common::WriteLe32(&b[22], 65536);
+         platform::WriteLe32(&b[18], 65536);
+         platform::WriteLe32(&b[22], 65536);
        }},
   };
   for (const Damage& d : damages) {

@@ -1,6 +1,6 @@
-#include "logs/panel_settings.h"
+#include "shell/panel_settings.h"
 
-namespace logs {
+namespace shell {
 
 void LoadPanelSettings(const platform::Registry& registry, PanelSettings& settings) {
   if (!registry.KeyExists(kPanelSettingsKey)) return;
@@ -24,4 +24,4 @@ void SavePanelSetting(platform::Registry& registry, std::string_view value_name,
   registry.WriteByte(kPanelSettingsKey, value_name, value);
 }
 
-}  // namespace logs
+}  // namespace shell

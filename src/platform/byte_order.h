@@ -1,11 +1,12 @@
-// The two byte orders of the dryer's frames: LE16 (low byte first) for plenum
-// and dryer temperatures and setpoints, BE16 (high byte first) for
-// moistures, grain temperatures and the unload rate.
+// Reading and writing 16- and 32-bit numbers in either byte order, for file
+// formats and wire frames alike: BMP headers are little-endian; the dryer's
+// frames mix LE16 (temperatures, setpoints) and BE16 (moistures, grain
+// temperatures, the unload rate).
 #pragma once
 
 #include <cstdint>
 
-namespace common {
+namespace platform {
 
 constexpr std::uint16_t ReadLe16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -29,4 +30,4 @@ constexpr void WriteLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-}  // namespace common
+}  // namespace platform

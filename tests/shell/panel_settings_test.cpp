@@ -1,10 +1,10 @@
-#include "logs/panel_settings.h"
+#include "shell/panel_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-namespace logs {
+namespace shell {
 namespace {
 
 class PanelSettingsTest : public ::testing::Test {
@@ -75,4 +75,4 @@ TEST_F(PanelSettingsTest, SavedValueSurvivesANewRegistryInstance) {
 }
 
 }  // namespace
-}  // namespace logs
+}  // namespace shell

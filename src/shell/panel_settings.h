@@ -8,7 +8,7 @@
 
 #include "platform/registry.h"
 
-namespace logs {
+namespace shell {
 
 inline constexpr std::string_view kPanelSettingsKey = "Software\\Orvik\\TellanDryer";
 inline constexpr std::string_view kGraphHorizontalScale = "GRAPH_HORIZONTAL_SCALE";
@@ -44,4 +44,4 @@ void LoadPanelSettings(const platform::Registry& registry, PanelSettings& settin
 void SavePanelSetting(platform::Registry& registry, std::string_view value_name,
                       std::uint8_t value);
 
-}  // namespace logs
+}  // namespace shell
