@@ -5,7 +5,8 @@ if(PANEL_WERROR)
 endif()
 
 # One GoogleTest executable per test folder. LABELS "threads" marks tests
-# that scripts/test also runs under ThreadSanitizer.
+# that scripts/test also runs under ThreadSanitizer: the target
+# `threads_tests` (tests/CMakeLists.txt) builds exactly those executables.
 function(panel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,6 +14,9 @@ function(panel_add_test name)
   set(props TIMEOUT 120)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if("threads" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY PANEL_THREADS_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
