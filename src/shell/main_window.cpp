@@ -8,7 +8,7 @@
 #include "lang/picture_slots.h"
 #include "look/palette.h"
 #include "look/picture_button.h"
-#include "platform/draw/text.h"
+#include "look/text.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls/resource_pictures.h"
 #include "platform/ui/message_loop.h"
@@ -63,9 +63,7 @@ void OnDestroy(ui::Window window) {
 }
 
 void PaintMain(draw::Canvas& canvas) {
-  static const draw::Font font;
-  draw::DrawText(canvas, font, kBetaText, kBetaTextRect, draw::kTextLeft | draw::kTextTop,
-                 {look::kRed});
+  look::WriteLine(canvas, look::DefaultFace(16, 400), kBetaText, kBetaTextRect, look::kRed);
 }
 
 const draw::Surface* PictureOf(ui::Window window, const MainButtonSpec& spec) {
