@@ -272,6 +272,73 @@ TEST_F(ReloadPromptTest, HoldingCoolTwoSecondsAsksToReloadTheCoolTimer) {
   H().Up(cool_.x, cool_.y);
 }
 
+// Each stage button reloads its own timer with its own preset.
+struct ReloadCase {
+  StageButton button;
+  int mc_mode_flags;  // bit 1: the HI HEAT and LO HEAT pair instead of DRY
+  const char16_t* text;
+  int item;
+  dryer_link::Field time_left;
+  std::uint8_t minutes, seconds;
+};
+
+class EveryReloadTest : public TicksTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(EveryReloadTest, HoldingTheButtonReloadsItsTimerWithItsPreset) {
+  const ReloadCase& c = GetParam();
+  Start();
+  SetStatus(dryer_link::kDryingMode, 1);
+  SetStatus(dryer_link::kMcModeFlags, c.mc_mode_flags);
+  const auto preset = [this](dryer_link::Field f, std::uint8_t minutes, std::uint8_t seconds) {
+    state_.link.status.WriteByte(f.offset, minutes);
+    state_.link.status.WriteByte(f.offset + 1, seconds);
+  };
+  preset(dryer_link::kDryTimerPreset, 20, 5);
+  preset(dryer_link::kLoHeatTimerPreset, 30, 10);
+  preset(dryer_link::kCoolTimerPreset, 12, 15);
+  preset(dryer_link::kUnloadTimerPreset, 8, 30);
+  H().Gui([] { shell::ApplyViewRule(); });
+  const draw::Point p = CentreOf(shell::StageButtonOf(c.button));
+  H().Down(p.x, p.y);
+  H().Advance(2000);
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.text, c.text);
+  Answer(u"Yes");
+  H().Up(p.x, p.y);
+  for (int item : {8, 10, 12, 14}) EXPECT_EQ(state_.link.pending.IsSet(item), item == c.item);
+  EXPECT_EQ(state_.link.requested.Get(c.time_left.offset), c.minutes);
+  EXPECT_EQ(state_.link.requested.Get(c.time_left.offset + 1), c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EveryReloadTest,
+    ::testing::Values(ReloadCase{StageButton::kDry, 0x00,
+                                 u"Reload DRY TIMER with 20 minutes and 05 seconds?", 8,
+                                 dryer_link::kDryTimerLeft, 20, 5},
+                      ReloadCase{StageButton::kHiHeat, 0x02,
+                                 u"Reload HI-HEAT DRY TIMER with 20 minutes and 05 seconds?", 8,
+                                 dryer_link::kDryTimerLeft, 20, 5},
+                      ReloadCase{StageButton::kLoHeat, 0x02,
+                                 u"Reload LO-HEAT DRY TIMER with 30 minutes and 10 seconds?", 10,
+                                 dryer_link::kLoHeatTimerLeft, 30, 10},
+                      ReloadCase{StageButton::kCool, 0x00,
+                                 u"Reload COOL TIMER with 12 minutes and 15 seconds?", 12,
+                                 dryer_link::kCoolTimerLeft, 12, 15},
+                      ReloadCase{StageButton::kUnload, 0x00,
+                                 u"Reload UNLOAD TIMER with 8 minutes and 30 seconds?", 14,
+                                 dryer_link::kUnloadTimerLeft, 8, 30}));
+
+// Until the first frame, `status_flags_a` holds bits 5 and 7: no drying, so
+// no short-term record, and the picture's counter A stands still.
+TEST_F(TicksTest, UntilTheFirstFrameStatusFlagsAHoldBitsFiveAndSeven) {
+  Start();
+  EXPECT_EQ(state_.link.status.Byte(dryer_link::kStatusFlagsA.offset), 0xA0);
+  H().Advance(2000);
+  EXPECT_EQ(state_.ticks.phase_a, 0);
+  EXPECT_TRUE(logs_->short_term.empty());
+}
+
 // A question that the ticks raise is asked by the main window, not inside
 // the tick: left open for a minute it stops neither the records nor the
 // connection watchdog, and no second box piles up behind it.
