@@ -262,13 +262,7 @@ TEST_P(MiscTest, OpensTheSetpointOfTheMode) {
   EXPECT_EQ(state_.entry_context_flag, 0);  // only TEMPS sets the entry context
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiscTest, ::testing::ValuesIn(kMiscCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, MiscTest, ::testing::ValuesIn(kMiscCases), CaseName());
 
 // Command 34822 (the knob on the control panel) asks the learning-period
 // question first on an advanced scheme whose learning period still runs.
