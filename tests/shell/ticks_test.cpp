@@ -391,6 +391,7 @@ TEST_P(OpenBoxTest, AMinuteWithTheBoxOpenStopsNoTick) {
   } else {
     Answer(u"No");
   }
+  if (GetParam() == OpenBox::kReloadPrompt) H().Up(cool_.x, cool_.y);
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
 
