@@ -164,6 +164,13 @@ constexpr int FirstFlag(int number) {
 }
 inline constexpr int kPendingFlagCount = kFirstFlags[kCommandItemCount + 1];
 static_assert(kPendingFlagCount == 91);
+inline constexpr int kMostFlagsPerItem = 3;
+static_assert([] {
+  for (const CommandItem& item : kCommandItems) {
+    if (item.flags < 1 || item.flags > kMostFlagsPerItem) return false;
+  }
+  return true;
+}());
 
 // Flags of items 59 and 60, by their role.
 inline constexpr int kItem59ByteFlag = 0;     // offset 216

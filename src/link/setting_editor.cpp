@@ -40,9 +40,9 @@ bool CommitItem(LinkState& state, int number, std::span<const std::uint8_t> byte
     return true;
   }
   if (bytes.size() != item.length) return false;
-  const std::uint8_t previous = state.pending.BeginWrite(number, flag);
+  const PendingFlags::SlotWrite write = state.pending.BeginWrite(number);
   for (int i = 0; i < item.length; ++i) state.requested.Set(item.from + i, bytes[i]);
-  state.pending.EndWrite(number, flag, previous);
+  state.pending.EndWrite(number, flag, write);
   return true;
 }
 
