@@ -79,7 +79,7 @@ platform::BytePort* LineKeeper::Port() {
     next_try_ = now + kReopenIntervalMs;
     return nullptr;
   }
-  Log(source_.device + " is open again");
+  LogLine(source_, source_.device + " is open again");
   return port_.get();
 }
 
@@ -87,16 +87,15 @@ void LineKeeper::CheckLost() {
   if (!port_) return;
   const int error = port_->LostError();
   if (error == 0) return;
-  Log(source_.device + " went away (" + std::strerror(error) + "); the port is closed" +
-      (source_.reopen ? " and opened again every " + std::to_string(kReopenIntervalMs / 1000) +
-                            " s until it is back"
-                      : ""));
+  std::string line =
+      source_.device + " went away (" + std::strerror(error) + "); the port is closed";
+  if (source_.reopen) {
+    line += " and opened again every " + std::to_string(kReopenIntervalMs / 1000) +
+            " s until it is back";
+  }
+  LogLine(source_, line);
   port_.reset();
   next_try_ = platform::ProgramClock().NowMs() + kReopenIntervalMs;
-}
-
-void LineKeeper::Log(const std::string& line) const {
-  LogLine(source_, line);
 }
 
 DryerLink::DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port,

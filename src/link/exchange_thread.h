@@ -64,8 +64,6 @@ class LineKeeper {
   void CheckLost();
 
  private:
-  void Log(const std::string& line) const;
-
   std::unique_ptr<platform::BytePort> port_;
   LineSource source_;
   platform::Millis next_try_ = 0;

@@ -31,7 +31,8 @@ constexpr bool ReloadColumnMatchesTheItems() {
 static_assert(ReloadColumnMatchesTheItems());
 
 // Items whose echo is compared at the place of their field with no rule of
-// their own; the others are retired inside the rules above or by the builder.
+// their own; the others are retired inside the rules of the pass below or by
+// the builder.
 constexpr bool CheckedAtField(Retire r) {
   return r == Retire::kEcho || r == Retire::kEchoNextFrame || r == Retire::kAnyByte ||
          r == Retire::kPerFlag;
