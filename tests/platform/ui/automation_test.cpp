@@ -417,5 +417,19 @@ TEST(UiOptionsTest, ChildProgramsFindTheirChannelByTheNamingRule) {
   EXPECT_TRUE(ParseUiOptions({}, "dryer").automation_path.empty());
 }
 
+// The window layer reads the shared settings with the programs' parser.
+TEST(UiOptionsTest, HeadlessVariableReadsAsInTheProgramsSettings) {
+  const struct {
+    const char* value;
+    bool headless;
+  } cases[] = {{"1", true},  {"yes", true}, {"true", true},
+               {"on", true}, {"0", false},  {"no", false}};
+  for (const auto& c : cases) {
+    setenv("PANEL_HEADLESS", c.value, 1);
+    EXPECT_EQ(ParseUiOptions({}, "gallery").headless, c.headless) << c.value;
+  }
+  unsetenv("PANEL_HEADLESS");
+}
+
 }  // namespace
 }  // namespace platform::ui
