@@ -164,7 +164,7 @@ std::string CommonOptionsHelp() {
   text += "                      (PANEL_FILE_MANAGER; default " + d.file_manager + ")\n";
   text += "  --automation PATH   Unix socket of the automation channel, made with mode\n";
   text += "                      0600; only this user's processes may connect (default\n";
-  text += "                      none; PANEL_AUTOMATION=P from the starting program: P.<name>)\n";
+  text += "                      none; an inherited PANEL_AUTOMATION=P gives P.<name>)\n";
   text += "  --headless          draw into memory, no window (PANEL_HEADLESS=1/yes/true/on)\n";
   text += "  --help              this text\n";
   return text;
