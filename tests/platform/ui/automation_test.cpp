@@ -19,6 +19,7 @@
 #include <set>
 #include <thread>
 
+#include "automation_client.h"
 #include "platform/ui/headless_display.h"
 #include "platform/ui/headless_harness.h"
 #include "platform/ui/message_box.h"
@@ -33,34 +34,11 @@ namespace {
 using testing::MakeWindow;
 using testing::ProbeOf;
 
-class Client {
- public:
-  explicit Client(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-  }
-  ~Client() { close(fd_); }
-  bool Connected() const { return connected_; }
-
-  std::string Ask(const std::string& line) { return Send(line + "\n") ? ReadLine() : "write"; }
-  bool Send(const std::string& bytes) {
-    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
-  }
-  std::string ReadLine() {
-    std::string answer;
-    char c;
-    while (read(fd_, &c, 1) == 1 && c != '\n') answer += c;
-    return answer;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
+// One command on a connection of its own ("" when none could be made).
+std::string AskOnce(const std::string& path, const std::string& command) {
+  test_support::AutomationClient c;
+  return c.Connect(path, std::chrono::seconds(5)) ? c.Ask(command) : "";
+}
 
 class AutomationTest : public ::testing::Test {
  protected:
@@ -105,8 +83,8 @@ class AutomationTest : public ::testing::Test {
 
 TEST_F(AutomationTest, ReadsWindowsAndDrivesTouchesAndTime) {
   ASSERT_TRUE(server_.Listening()) << server_.Error();
-  Client c(dir_ + "/panel.sock");
-  ASSERT_TRUE(c.Connected());
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   EXPECT_EQ(c.Ask("visible TEST_WINDOW"), "ok 1");
   EXPECT_EQ(c.Ask("visible NO_SUCH_WINDOW"), "ok 0");
   EXPECT_EQ(c.Ask("text TEST_WINDOW"), "ok MAIN");
@@ -137,7 +115,8 @@ TEST_F(AutomationTest, ReadsWindowsAndDrivesTouchesAndTime) {
 }
 
 TEST_F(AutomationTest, ReadsAndAnswersTheOpenMessageBox) {
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   EXPECT_EQ(c.Ask("box"), "err no message box");
   int answer = 0;
   h_.Start([&] {
@@ -158,7 +137,8 @@ TEST_F(AutomationTest, ACommandThatEndsTheProgramAnswersAsSoonAsTheLoopEnds) {
       if (m.id == MessageId::kTouchUp) PostQuitMessage(3);
     };
   });
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(c.Ask("click 1048"), "ok");
   EXPECT_EQ(c.Ask("text 1048"), "err program has ended");
@@ -171,7 +151,8 @@ TEST_F(AutomationTest, ACommandThatEndsTheProgramAnswersAsSoonAsTheLoopEnds) {
 }
 
 TEST_F(AutomationTest, PressClicksTheControlShowingTheLabel) {
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   auto downs = [&](Window w) {
     return h_.Gui([&] { return ProbeOf(w).Count(MessageId::kTouchDown); });
   };
@@ -189,9 +170,9 @@ TEST_F(AutomationTest, PressClicksTheControlShowingTheLabel) {
 // sends a line far too long: every command reads alike, and no piece of
 // the long line is ever taken for a command (its tail here would quit).
 TEST_F(AutomationTest, LinesAreFramedAndTrimmedAlikeForEveryCommand) {
-  Client c(dir_ + "/panel.sock");
-  ASSERT_TRUE(c.Send(std::string(5000, 'x') + " quit\n"));
-  EXPECT_EQ(c.ReadLine(), "err line too long");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
+  EXPECT_EQ(c.Ask(std::string(5000, 'x') + " quit"), "err line too long");
   const struct {
     const char* line;
     const char* answer;
@@ -212,7 +193,8 @@ TEST_F(AutomationTest, LinesAreFramedAndTrimmedAlikeForEveryCommand) {
 
 TEST_F(AutomationTest, ShotWritesANewFileAndLeavesAloneWhatItCannotReplace) {
   namespace fs = std::filesystem;
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   auto png_at = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char magic[4] = {};
@@ -284,7 +266,7 @@ TEST(AutomationSocketTest, OnlyTheProgramsUserMayConnect) {
   struct stat st {};
   ASSERT_EQ(lstat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(Client(path).Ask("visible TEST_WINDOW"), "ok 0");
+  EXPECT_EQ(AskOnce(path, "visible TEST_WINDOW"), "ok 0");
 
   if (geteuid() == 0) {
     // As if the file's mode had been opened up: the user check still holds.
@@ -294,11 +276,12 @@ TEST(AutomationSocketTest, OnlyTheProgramsUserMayConnect) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (setuid(65534) != 0) _exit(2);
-      Client other(path);
-      if (!other.Connected()) _exit(3);
-      // The server may have answered and closed before the command goes out.
-      other.Send("visible TEST_WINDOW\n");
-      _exit(other.ReadLine().rfind("err not allowed", 0) == 0 ? 0 : 1);
+      test_support::AutomationClient other;
+      if (!other.Connect(path, std::chrono::seconds(5))) _exit(3);
+      // The server may have answered and closed before the command went out
+      // (then the answer is ""): either way the command must not run.
+      const std::string answer = other.Ask("visible TEST_WINDOW");
+      _exit(answer.empty() || answer.starts_with("err not allowed") ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -342,7 +325,7 @@ TEST(AutomationSocketTest, OnlyAStaleSocketAtThePathIsReplaced) {
       AutomationServer server(h.GetDesktop(), path);
       EXPECT_EQ(server.Listening(), k.replaced) << k.name << ": " << server.Error();
       if (k.replaced) {
-        EXPECT_EQ(Client(path).Ask("visible X"), "ok 0") << k.name;
+        EXPECT_EQ(AskOnce(path, "visible X"), "ok 0") << k.name;
       }
     }
     EXPECT_EQ(fs::exists(fs::symlink_status(path)), !k.replaced) << k.name;
@@ -351,7 +334,8 @@ TEST(AutomationSocketTest, OnlyAStaleSocketAtThePathIsReplaced) {
   std::ifstream(dir + "/file") >> data;
   EXPECT_EQ(data, "data");
   EXPECT_TRUE(fs::is_symlink(dir + "/link"));
-  EXPECT_TRUE(Client(dir + "/live").Connected());
+  test_support::AutomationClient still_live;
+  EXPECT_TRUE(still_live.Connect(dir + "/live", std::chrono::seconds(1)));
   close(live);
   // No private folder is left beside the paths.
   for (const auto& e : fs::directory_iterator(dir)) {
