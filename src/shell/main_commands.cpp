@@ -7,7 +7,6 @@
 #include "link/status_frame.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
-#include "shell/defaults_prompt.h"
 #include "shell/main_window.h"
 #include "shell/plug_ins.h"
 #include "shell/shell_state.h"
@@ -34,10 +33,6 @@ constexpr char16_t kAutoStartRunningCaption[] = u"ATTENTION";
 
 constexpr int kDioSwitches179 = 179;
 
-ScreenOpeners& Openers() {
-  return *InstalledPlugIns().openers;
-}
-
 int Scheme(const f::StatusSnapshot& s) {
   return s.Byte(f::kMcState.offset) & 0x07;
 }
@@ -47,7 +42,7 @@ int Scheme(const f::StatusSnapshot& s) {
 void OpenMeterRoll() {
   ShellState& state = State();
   state.meter_roll_screen_visible.store(1);
-  Openers().OpenMeterRollScreen(MainWindow());
+  OpenShellDialog(ShellDialog::kMeterRoll, MainWindow());
   state.meter_roll_screen_visible.store(0);
 }
 
@@ -64,14 +59,18 @@ bool ConfirmDespiteLearningPeriod() {
 }
 
 void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field, int item) {
-  TemperatureEntryRequest request;
-  request.current = static_cast<int>(s.Value(field));
-  request.item = item;
-  Openers().OpenTemperatureEntry(request, WindowOf(WindowId::kTempSelect));
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kTempSelect);
+  request.temperature.current = static_cast<int>(s.Value(field));
+  request.temperature.item = item;
+  OpenShellDialog(ShellDialog::kTemperatureKeypad, request);
 }
 
 void OpenMoistureSetpoint() {
-  Openers().OpenMoistureSetpoint(kMoistureSetpointMode, WindowOf(WindowId::kLineGraph));
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kLineGraph);
+  request.mode = kMoistureSetpointMode;
+  OpenShellDialog(ShellDialog::kMoistureSetpoint, request);
 }
 
 void ShowTempSelect() {
@@ -143,7 +142,9 @@ void RunAutoStart() {
     return;
   }
   // Auto-start goes on only once the operator has read the switch notice.
-  if (!Openers().ShowAutoStartSwitchNotice(MainWindow())) return;
+  if (OpenShellDialog(ShellDialog::kAutoStartSwitchNotice, MainWindow()) != kSwitchNoticeOk) {
+    return;
+  }
   state.auto_start_active = 1;
   // The auto-start screens edit from what the dryer reports now; the flags
   // stay clear until the operator changes something.
@@ -196,7 +197,7 @@ void OnMainCommand(int command) {
       OpenMeterRollCommand();
       break;
     case kCmdDefaultsPrompt:
-      ShowDefaultsSwitchPrompt();
+      OpenShellDialog(ShellDialog::kDefaultsPrompt, WindowOf(WindowId::kLineGraph));
       break;
     default:
       break;
