@@ -127,7 +127,8 @@ void CreateWindowSet(ui::Window main_window) {
 
   ui::RegisterWindowClass(
       {std::string(kGraphPlotClass),
-       KeepOpen(ProcedureOr(InstalledPlugIns().windows.graph_plot, ui::DefWindowProc)), kBlack});
+       KeepOpen(ProcedureOr(InstalledPlugIns().windows.graph_plot, ui::DefWindowProc)),
+       look::kBlack});
   const ui::Window graph = WindowOf(WindowId::kGraph);
   ui::CreateParams plot;
   plot.class_name = std::string(kGraphPlotClass);
