@@ -2,9 +2,9 @@
 #include <iostream>
 #include <string>
 
+#include "dryer/screen_table.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
-#include "shell/plug_ins.h"
 #include "shell/startup.h"
 
 namespace {
@@ -15,12 +15,6 @@ void PrintHelp() {
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
             << platform::CommonOptionsHelp() << "  --help               this text\n";
-}
-
-// The screens and logs that plug into the shell. Each later part of the
-// panel adds its own here.
-shell::PlugIns PanelPlugIns() {
-  return shell::PlugIns{};
 }
 
 }  // namespace
@@ -47,5 +41,5 @@ int main(int argc, char** argv) {
 
   const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);
   platform::ui::ExportUiOptions(ui_options);
-  return shell::RunDryer(options.settings, ui_options, PanelPlugIns());
+  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
 }
