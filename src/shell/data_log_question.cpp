@@ -14,7 +14,7 @@ void AskDataLogNearFull() {
       ui::MessageBox(MainWindow(), kDataLogWarningText, kDataLogWarningCaption,
                      {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kExclamation});
   if (answer == ui::kIdYes) {
-    InstalledPlugIns().openers->OpenDataLoggerSetup(WindowOf(WindowId::kSetupSelection));
+    OpenShellDialog(ShellDialog::kDataLoggerSetup, WindowOf(WindowId::kSetupSelection));
   }
 }
 

@@ -36,26 +36,24 @@ class RecordingLogs : public shell::DataLogsNotInstalled {
 
 // The data logger setup as a modal dialog that stays open until the test
 // ends it.
-class ModalOpeners : public shell::ScreenOpenersNotInstalled {
- public:
-  void OpenDataLoggerSetup(ui::Window owner) override {
-    ui::DialogTemplate t;
-    t.id = kDataLoggerSetupTemplate;
-    t.caption = u"DATA LOGGER SETUP";
-    t.width = 150;
-    t.height = 60;
-    ui::DialogBox(t, owner, [](ui::Window, const ui::Message&) { return false; });
-  }
-  static constexpr int kDataLoggerSetupTemplate = 258;
-};
+constexpr int kDataLoggerSetupTemplate = 258;
+
+int ServeDataLoggerSetup(const shell::DialogRequest& request) {
+  ui::DialogTemplate t;
+  t.id = kDataLoggerSetupTemplate;
+  t.caption = u"DATA LOGGER SETUP";
+  t.width = 150;
+  t.height = 60;
+  return ui::DialogBox(t, request.owner, [](ui::Window, const ui::Message&) { return false; });
+}
 
 class TicksTest : public PanelFixture {
  protected:
   void Start() {
     shell::PlugIns plug_ins;
     plug_ins.data_logs = logs_;
-    plug_ins.openers = std::make_shared<ModalOpeners>();
-    plug_ins.window_procedures["WARNING_WINDOW"] = [this](ui::Window w, const ui::Message& m) {
+    plug_ins.dialogs[shell::ShellDialog::kDataLoggerSetup] = ServeDataLoggerSetup;
+    plug_ins.windows[WindowId::kWarning] = [this](ui::Window w, const ui::Message& m) {
       if (m.id == ui::MessageId::kEraseBackground) {
         warning_erases_.push_back(platform::ProgramClock().NowMs());
       }
@@ -361,7 +359,7 @@ TEST_P(OpenBoxTest, AMinuteWithTheBoxOpenStopsNoTick) {
       ASSERT_EQ(box.caption, u"DATA LOG FILE SIZE WARNING");
       if (GetParam() == OpenBox::kDataLoggerSetup) {
         Answer(u"Yes");
-        ASSERT_EQ(TopDialogTemplate(), ModalOpeners::kDataLoggerSetupTemplate);
+        ASSERT_EQ(TopDialogTemplate(), kDataLoggerSetupTemplate);
       }
       break;
     case OpenBox::kReloadPrompt:
