@@ -38,11 +38,11 @@ class RegistryTest : public ::testing::Test {
 TEST_F(RegistryTest, MissingKeyOrValueReadsAsAbsent) {
   Registry reg(folder_);
   EXPECT_FALSE(reg.KeyExists(kKey));
-  EXPECT_FALSE(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"));
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").code(), kErrorFileNotFound);
   ASSERT_TRUE(reg.CreateKey(kKey));
   EXPECT_TRUE(reg.KeyExists(kKey));
   EXPECT_TRUE(reg.CreateKey(kKey)) << "an existing key is no error";
-  EXPECT_FALSE(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"));
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").code(), kErrorFileNotFound);
 }
 
 TEST_F(RegistryTest, ByteValuesPersistAndNamesIgnoreCase) {
@@ -66,8 +66,8 @@ TEST_F(RegistryTest, ValueOfAnotherLengthIsNotAByte) {
   Registry reg(folder_);
   ASSERT_TRUE(reg.WriteValue(kKey, "WIDE", {1, 2}));
   ASSERT_TRUE(reg.WriteValue(kKey, "EMPTY", {}));
-  EXPECT_FALSE(reg.ReadByte(kKey, "WIDE"));
-  EXPECT_FALSE(reg.ReadByte(kKey, "EMPTY"));
+  EXPECT_EQ(reg.ReadByte(kKey, "WIDE").code(), kErrorInvalidData);
+  EXPECT_EQ(reg.ReadByte(kKey, "EMPTY").code(), kErrorInvalidData);
   EXPECT_EQ(reg.ReadValue(kKey, "WIDE"), (std::vector<std::uint8_t>{1, 2}));
   EXPECT_EQ(reg.ReadValue(kKey, "EMPTY"), std::vector<std::uint8_t>{});
 }
@@ -92,8 +92,10 @@ TEST_F(RegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {
       {"Tab\tKey", "V"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(reg.WriteByte(c.key, c.value, 1)) << c.key << " / " << c.value;
-    EXPECT_FALSE(reg.ReadByte(c.key, c.value)) << c.key << " / " << c.value;
+    EXPECT_EQ(reg.WriteByte(c.key, c.value, 1).code(), kErrorInvalidParameter)
+        << c.key << " / " << c.value;
+    EXPECT_EQ(reg.ReadByte(c.key, c.value).code(), kErrorInvalidParameter)
+        << c.key << " / " << c.value;
   }
   EXPECT_TRUE(Files().empty());
   EXPECT_FALSE(fs::exists(root_.parent_path() / "Escape"));
@@ -117,8 +119,9 @@ TEST_F(RegistryTest, InterruptedWriteLeavesTheOldValue) {
 
 TEST_F(RegistryTest, ProgramRegistryIsInertUntilSetUp) {
   SetProgramRegistry(nullptr);
-  EXPECT_FALSE(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1));
-  EXPECT_FALSE(ProgramRegistry().ReadByte(kKey, "SCREEN_VIEW_SELECTION"));
+  EXPECT_EQ(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1).code(),
+            kErrorPathNotFound);
+  EXPECT_EQ(ProgramRegistry().ReadByte(kKey, "SCREEN_VIEW_SELECTION").code(), kErrorFileNotFound);
 
   Registry reg(folder_);
   SetProgramRegistry(&reg);
