@@ -78,13 +78,12 @@ std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
 
 std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
                                          const std::string& device_path) {
-  std::string error;
-  std::unique_ptr<platform::SerialPort> port = platform::SerialPort::Open(device_path, &error);
+  auto port = platform::SerialPort::Open(device_path);
   if (!port) {
-    std::fprintf(stderr, "dryer link: %s\n", error.c_str());
+    std::fprintf(stderr, "dryer link: %s\n", port.status().ToString().c_str());
     return nullptr;
   }
-  return OpenDryerLink(state, hooks, std::move(port));
+  return OpenDryerLink(state, hooks, std::move(*port));
 }
 
 }  // namespace dryer_link

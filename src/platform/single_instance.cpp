@@ -122,10 +122,10 @@ void SingleInstance::Listen() {
   }
 }
 
-bool SingleInstance::AskFirstToFront() const {
-  if (IsFirst()) return false;
+Status SingleInstance::AskFirstToFront() const {
+  if (IsFirst()) return Status(kErrorFileNotFound, name_ + ": no earlier instance");
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return ErrnoStatus(errno, name_);
   sockaddr_un addr;
   const socklen_t len = AbstractAddress(name_, addr);
   bool answered = false;
@@ -138,7 +138,8 @@ bool SingleInstance::AskFirstToFront() const {
                std::strncmp(buffer, kReply, sizeof kReply - 1) == 0;
   }
   ::close(fd);
-  return answered;
+  if (!answered) return Status(kErrorTimeout, name_ + ": the first instance did not answer");
+  return {};
 }
 
 }  // namespace platform
