@@ -90,7 +90,7 @@ void PaintPushButton(Window w, const ButtonData& d, draw::Canvas& c, const draw:
   const bool pushed_in = PushLike(w) && (d.check == kChecked || d.pushed);
   const bool sunken = IsPressed(d) || pushed_in || d.pushed;
   const draw::Color face =
-      pushed_in ? look::kFacePushedIn : (sunken ? look::kFacePressed : look::kFace);
+      pushed_in ? look::kFacePushedIn : (sunken ? look::kFacePressed : kSystemFace);
   const draw::Rect label = look::DrawButtonFace(c, r, sunken, face);
   draw::Color ink = pushed_in ? look::kLight : look::kText;
   if (!enabled) ink = pushed_in ? draw::Color{176, 176, 176} : look::kTextDisabled;
@@ -120,7 +120,7 @@ void PaintOwnerDrawn(Window w, const ButtonData& d, draw::Canvas& c, const draw:
 void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool checked,
                     bool enabled) {
   const draw::Color ink = enabled ? look::kText : look::kTextDisabled;
-  const draw::Color inside = enabled ? look::kField : look::kFace;
+  const draw::Color inside = enabled ? look::kField : kSystemFace;
   if (radio) {
     const int radius = box.Width() / 2;
     const draw::Point center{box.left + radius, box.top + radius};
@@ -140,7 +140,7 @@ void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool che
 
 void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::Rect& r) {
   const bool enabled = IsWindowEnabled(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   const int size = std::clamp(r.Height() - 4, 9, 15);
   const int top = r.top + (r.Height() - size) / 2;
   const draw::Rect box = draw::Rect::FromSize(r.left + 1, top, size, size);
@@ -153,7 +153,7 @@ void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::R
 
 void PaintGroupBox(Window w, draw::Canvas& c, const draw::Rect& r) {
   const bool enabled = IsWindowEnabled(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   const draw::Font& font = look::LabelFont();
   const int line = r.top + font.Height() / 2;
   c.Rectangle({r.left, line, r.right, r.bottom}, {look::kOutline, 1, false}, draw::kNoBrush);
@@ -161,7 +161,7 @@ void PaintGroupBox(Window w, draw::Canvas& c, const draw::Rect& r) {
   if (text.empty()) return;
   const int width = std::min(draw::MeasureText(font, text).width, r.Width() - 16);
   const draw::Rect label = draw::Rect::FromSize(r.left + 6, r.top, width + 4, font.Height());
-  c.FillRect(label, look::kFace);
+  c.FillRect(label, kSystemFace);
   look::DrawLine(c, font, text, {label.left + 2, label.top, label.right - 2, label.bottom},
                  draw::kTextLeft, look::Ink(enabled));
 }
