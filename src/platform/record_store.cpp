@@ -561,7 +561,7 @@ Status RecordDatabase::Write(const Record& record) {
 RecordStore::RecordStore(std::string volume_path, DatabaseInfo info, Log log)
     : path_(std::move(volume_path)), info_(std::move(info)), log_(std::move(log)) {}
 
-void RecordStore::Write(const std::string& line) const {
+void RecordStore::LogLine(const std::string& line) const {
   if (log_) {
     log_(line);
   } else {
@@ -574,7 +574,7 @@ Result<std::unique_ptr<RecordVolume>> RecordStore::Mount() {
   if (volume) {
     mount_failure_logged_.store(false, std::memory_order_relaxed);
   } else if (!mount_failure_logged_.exchange(true, std::memory_order_relaxed)) {
-    Write("record store: cannot mount " + volume.status().ToString() +
+    LogLine("record store: cannot mount " + volume.status().ToString() +
           "; records are not kept until it mounts again");
   }
   return volume;
@@ -611,12 +611,12 @@ Status RecordStore::Clear() {
         auto created = (*volume)->CreateDatabase(info_);
         cleared = created || created.code() == kErrorAlreadyExists ? Status() : created.status();
       }
-      // A cut file can mount and clear and still be damaged further in.
+      // Damage further in than the header lets a volume mount and clear.
       if (cleared) cleared = (*volume)->Check();
     }
   }
   if (cleared.code() != kErrorFileCorrupt) return cleared;
-  Write("record store: " + cleared.ToString() + "; making " + path_ + " anew");
+  LogLine("record store: " + cleared.ToString() + "; making " + path_ + " anew");
   return Replace();
 }
 

@@ -208,7 +208,7 @@ class RecordStore {
 
  private:
   Status Replace();
-  void Write(const std::string& line) const;
+  void LogLine(const std::string& line) const;
 
   std::string path_;
   DatabaseInfo info_;
