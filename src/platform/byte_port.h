@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class BytePort {
@@ -21,6 +23,12 @@ class BytePort {
   // Discards whatever is unread in the receive buffer and unsent in the
   // transmit buffer.
   virtual void Purge() = 0;
+
+  // The failure with which the line went away for good (a USB adapter
+  // unplugged, the far end of a pseudo-terminal closed), success while it
+  // works. Such a port stays dead: its owner closes it and opens the device
+  // again.
+  virtual Status LostError() const { return {}; }
 };
 
 }  // namespace platform

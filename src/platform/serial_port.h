@@ -30,6 +30,7 @@ class SerialPort : public BytePort {
   // fails instead of stalling the caller's thread for good.
   bool Write(const std::uint8_t* buf, std::size_t len) override;
   void Purge() override;
+  Status LostError() const override;
 
   // Bytes received and not yet read.
   std::size_t Available() const;
@@ -38,7 +39,10 @@ class SerialPort : public BytePort {
 
  private:
   explicit SerialPort(int fd) : fd_(fd) {}
+  // Notes EIO as the lost error when the device has hung up.
+  void NoteHangUp();
   int fd_;
+  int lost_error_ = 0;
 };
 
 }  // namespace platform

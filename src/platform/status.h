@@ -96,10 +96,6 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &*value_; }
 
   T value_or(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
-  // Equal when there is a value and it equals `value`.
-  friend bool operator==(const Result& result, const T& value) {
-    return result.ok() && *result == value;
-  }
   T value_or(T fallback) && { return value_ ? std::move(*value_) : std::move(fallback); }
 
  private:

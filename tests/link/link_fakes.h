@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -83,6 +85,14 @@ class ScriptedPort : public platform::BytePort {
     std::lock_guard<std::mutex> lock(mu_);
     purged_ = true;
   }
+  platform::Status LostError() const override {
+    const int error = lost_error.load();
+    if (error == 0) return {};
+    return platform::Status(platform::ErrorCodeFromErrno(error), std::strerror(error));
+  }
+
+  // Set by a test to make the line go away.
+  std::atomic<int> lost_error{0};
 
   void Reply(std::vector<std::uint8_t> bytes) {
     std::lock_guard<std::mutex> lock(mu_);

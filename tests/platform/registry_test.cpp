@@ -53,9 +53,11 @@ TEST_F(RegistryTest, ByteValuesPersistAndNamesIgnoreCase) {
     ASSERT_TRUE(reg.WriteByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME", 5));  // replaces
   }
   Registry reopened(folder_);  // as after a restart
-  EXPECT_EQ(reopened.ReadByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME"), 5);
-  EXPECT_EQ(reopened.ReadByte("software\\ORVIK\\tellandryer", "temp_data_log_sample_time"), 5);
-  EXPECT_EQ(reopened.ReadByte(kKey, "SCREEN_VIEW_SELECTION"), 0);
+  EXPECT_EQ(reopened.ReadByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME").value_or(0xFF), 5);
+  EXPECT_EQ(
+      reopened.ReadByte("software\\ORVIK\\tellandryer", "temp_data_log_sample_time").value_or(0xFF),
+      5);
+  EXPECT_EQ(reopened.ReadByte(kKey, "SCREEN_VIEW_SELECTION").value_or(0xFF), 0);
   EXPECT_FALSE(reopened.ReadByte(kKey, "GRAPH_TRACES_ON_OFF"));
   EXPECT_FALSE(reopened.ReadByte("Software\\Orvik", "SCREEN_VIEW_SELECTION"))
       << "a value belongs to its own key only";
@@ -68,8 +70,8 @@ TEST_F(RegistryTest, ValueOfAnotherLengthIsNotAByte) {
   ASSERT_TRUE(reg.WriteValue(kKey, "EMPTY", {}));
   EXPECT_EQ(reg.ReadByte(kKey, "WIDE").code(), kErrorInvalidData);
   EXPECT_EQ(reg.ReadByte(kKey, "EMPTY").code(), kErrorInvalidData);
-  EXPECT_EQ(reg.ReadValue(kKey, "WIDE"), (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(reg.ReadValue(kKey, "EMPTY"), std::vector<std::uint8_t>{});
+  EXPECT_EQ(reg.ReadValue(kKey, "WIDE").value_or({}), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(reg.ReadValue(kKey, "EMPTY").value_or({9}), std::vector<std::uint8_t>{});
 }
 
 TEST_F(RegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -108,13 +110,13 @@ TEST_F(RegistryTest, InterruptedWriteLeavesTheOldValue) {
   // temporary beside the value; the value must still read as before.
   const fs::path value_file = Files().at(0);
   std::ofstream(value_file.string() + ".tmp999-0") << "\x03\x03\x03";
-  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").value_or(0xFF), 2);
 
   // A write that cannot complete (the value's place is taken by a folder)
   // fails and touches nothing else.
   fs::create_directory(value_file.parent_path() / "blocked.value");
   EXPECT_FALSE(reg.WriteByte(kKey, "BLOCKED", 1));
-  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").value_or(0xFF), 2);
 }
 
 TEST_F(RegistryTest, ProgramRegistryIsInertUntilSetUp) {
@@ -126,7 +128,7 @@ TEST_F(RegistryTest, ProgramRegistryIsInertUntilSetUp) {
   Registry reg(folder_);
   SetProgramRegistry(&reg);
   EXPECT_TRUE(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1));
-  EXPECT_EQ(reg.ReadByte(kKey, "SCREEN_VIEW_SELECTION"), 1);
+  EXPECT_EQ(reg.ReadByte(kKey, "SCREEN_VIEW_SELECTION").value_or(0xFF), 1);
   SetProgramRegistry(nullptr);
 }
 
