@@ -8,7 +8,6 @@
 #include "link/status_frame.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
-#include "shell/defaults_prompt.h"
 #include "shell/main_window.h"
 #include "shell/plug_ins.h"
 #include "shell/shell_state.h"
@@ -33,10 +32,6 @@ constexpr char16_t kLearningPeriodCaption[] = u"MOISTURE CONTROL LEARNING PERIOD
 constexpr char16_t kAutoStartRunningText[] = u"Cannot initiate auto-start with dryer running.";
 constexpr char16_t kAutoStartRunningCaption[] = u"ATTENTION";
 
-ScreenOpeners& Openers() {
-  return *InstalledPlugIns().openers;
-}
-
 int Scheme(const f::StatusSnapshot& s) {
   return f::McScheme(s.Byte(f::kMcState));
 }
@@ -46,7 +41,7 @@ int Scheme(const f::StatusSnapshot& s) {
 void OpenMeterRoll() {
   ShellState& state = State();
   state.meter_roll_screen_visible.store(1);
-  Openers().OpenMeterRollScreen(MainWindow());
+  OpenShellDialog(ShellDialog::kMeterRoll, MainWindow());
   state.meter_roll_screen_visible.store(0);
 }
 
@@ -64,14 +59,18 @@ bool ConfirmDespiteLearningPeriod() {
 }
 
 void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field) {
-  TemperatureEntryRequest request;
-  request.current = static_cast<int>(s.Value(field));
-  request.item = f::ItemFor(field);
-  Openers().OpenTemperatureEntry(request, WindowOf(WindowId::kTempSelect));
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kTempSelect);
+  request.temperature.current = static_cast<int>(s.Value(field));
+  request.temperature.item = f::ItemFor(field);
+  OpenShellDialog(ShellDialog::kTemperatureKeypad, request);
 }
 
 void OpenMoistureSetpoint() {
-  Openers().OpenMoistureSetpoint(kMoistureSetpointMode, WindowOf(WindowId::kLineGraph));
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kLineGraph);
+  request.mode = kMoistureSetpointMode;
+  OpenShellDialog(ShellDialog::kMoistureSetpoint, request);
 }
 
 void ShowTempSelect() {
@@ -144,7 +143,9 @@ void RunAutoStart() {
     return;
   }
   // Auto-start goes on only once the operator has read the switch notice.
-  if (!Openers().ShowAutoStartSwitchNotice(MainWindow())) return;
+  if (OpenShellDialog(ShellDialog::kAutoStartSwitchNotice, MainWindow()) != kSwitchNoticeOk) {
+    return;
+  }
   state.auto_start_active = 1;
   // The auto-start screens edit from what the dryer reports now; the flags
   // stay clear until the operator changes something.
@@ -198,7 +199,7 @@ void OnMainCommand(int command) {
       OpenMeterRollCommand();
       break;
     case kCmdDefaultsPrompt:
-      ShowDefaultsSwitchPrompt();
+      OpenShellDialog(ShellDialog::kDefaultsPrompt, WindowOf(WindowId::kLineGraph));
       break;
     default:
       break;

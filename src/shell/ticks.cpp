@@ -133,7 +133,7 @@ void MakeLongTermRecord(ShellState& state, DataLogs& logs, const f::StatusSnapsh
         ui::MessageBox(MainWindow(), kDataLogWarningText, kDataLogWarningCaption,
                        {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kExclamation});
     if (answer == ui::kIdYes) {
-      InstalledPlugIns().openers->OpenDataLoggerSetup(WindowOf(WindowId::kSetupSelection));
+      OpenShellDialog(ShellDialog::kDataLoggerSetup, WindowOf(WindowId::kSetupSelection));
     }
   }
 }
