@@ -1,5 +1,5 @@
-// Breaking a text into lines: UTF-16 decoding, line breaks, word wrap and
-// tab stops. Internal to the drawing library.
+// Breaking a text into lines: line breaks, word wrap and tab stops, on
+// code points (platform/utf.h decodes). Internal to the drawing library.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +10,6 @@
 #include "platform/draw/sized_font.h"
 
 namespace platform::draw {
-
-// Code points of a UTF-16 text; a lone surrogate becomes U+FFFD.
-std::u32string DecodeUtf16(std::u16string_view text);
 
 struct TextLine {
   std::size_t begin = 0;  // code points [begin, end) of the decoded text
