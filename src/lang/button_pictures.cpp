@@ -35,11 +35,4 @@ std::optional<draw::Surface> LoadButtonBitmap(int index) {
   return picture;
 }
 
-void DrawPictureButton(draw::Canvas& canvas, const draw::Rect& button,
-                       const draw::Surface* picture) {
-  if (picture == nullptr) return;
-  const draw::Rect source = draw::Rect::FromSize(0, 0, button.Width(), button.Height());
-  canvas.Blit({button.left, button.top}, *picture, source.Intersect(picture->Bounds()));
-}
-
 }  // namespace lang

@@ -1,6 +1,7 @@
 // The button picture catalogue: the large touch buttons carry no text of
 // their own, each shows a picture that holds its words, once per language
-// in the language folder's "Bitmaps" subfolder.
+// in the language folder's "Bitmaps" subfolder. The button that shows one
+// is drawn by look/picture_button.h.
 #pragma once
 
 #include <array>
@@ -8,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/draw/canvas.h"
-#include "platform/draw/geometry.h"
 #include "platform/draw/surface.h"
 
 namespace lang {
@@ -103,12 +102,5 @@ std::string ButtonPicturePath(int index);
 // `EnsureLanguageLoaded`). Nothing when the index is outside 1..73 or the
 // file is missing or unreadable: the button then shows no picture.
 std::optional<platform::draw::Surface> LoadButtonBitmap(int index);
-
-// Paints a picture button: a plain copy of the picture into `button`, the
-// picture's top-left at the rectangle's top-left, cut to the rectangle. The
-// pressed, focused and disabled states look the same. Without a picture
-// nothing is drawn.
-void DrawPictureButton(platform::draw::Canvas& canvas, const platform::draw::Rect& button,
-                       const platform::draw::Surface* picture);
 
 }  // namespace lang

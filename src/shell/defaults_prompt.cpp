@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "look/palette.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls/resource_pictures.h"
@@ -51,17 +52,16 @@ void RegisterSwitchPicture() {
   if (ui::ResourcePicture(kDefaultsSwitchPicture)) return;
   constexpr int kWidth = 140;
   constexpr int kHeight = 98;
-  draw::Surface picture(kWidth, kHeight, draw::Rgb(192, 192, 192));
+  draw::Surface picture(kWidth, kHeight, look::kGrey);
   draw::Canvas c(picture);
-  c.Rectangle({10, 20, 130, 78}, {draw::Rgb(0, 0, 0), 2, false}, {draw::Rgb(200, 30, 30), false});
+  c.Rectangle({10, 20, 130, 78}, {look::kBlack, 2, false}, {draw::Rgb(200, 30, 30), false});
   for (int i = 0; i < 8; ++i) {
     const int x = 18 + i * 14;
-    c.Rectangle({x, 28, x + 10, 70}, {draw::Rgb(0, 0, 0), 1, false},
-                {draw::Rgb(255, 255, 255), false});
+    c.Rectangle({x, 28, x + 10, 70}, {look::kBlack, 1, false}, {look::kWhite, false});
     const int knob = i == 0 ? 30 : 56;  // the first slide is on
     c.FillRect({x + 2, knob, x + 8, knob + 12}, draw::Rgb(60, 60, 60));
   }
-  c.FillCircle({24, 10}, 5, draw::Rgb(255, 0, 0));
+  c.FillCircle({24, 10}, 5, look::kRed);
   ui::RegisterResourcePicture(kDefaultsSwitchPicture, std::move(picture));
 }
 

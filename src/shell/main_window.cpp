@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "lang/button_pictures.h"
 #include "lang/picture_slots.h"
-#include "platform/draw/text.h"
+#include "look/palette.h"
+#include "look/picture_button.h"
+#include "look/text.h"
 #include "platform/ui/control_classes.h"
-#include "platform/ui/controls/control_calls.h"
-#include "platform/ui/controls/control_look.h"
 #include "platform/ui/controls/resource_pictures.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
@@ -29,8 +28,6 @@ namespace {
 
 ui::Window g_main_window;
 std::array<ui::Window, kMainButtonCount> g_main_buttons;
-
-constexpr draw::Color kBetaRed{255, 0, 0};
 
 // What the main window holds from its creation to its destruction.
 struct MainWindowData {
@@ -66,9 +63,7 @@ void OnDestroy(ui::Window window) {
 }
 
 void PaintMain(draw::Canvas& canvas) {
-  static const draw::Font font;
-  draw::DrawText(canvas, font, kBetaText, kBetaTextRect, draw::kTextLeft | draw::kTextTop,
-                 {kBetaRed});
+  look::WriteLine(canvas, look::DefaultFace(16, 400), kBetaText, kBetaTextRect, look::kRed);
 }
 
 const draw::Surface* PictureOf(ui::Window window, const MainButtonSpec& spec) {
@@ -94,10 +89,7 @@ const draw::Surface* PictureOf(ui::Window window, const MainButtonSpec& spec) {
 void DrawMainButton(ui::Window window, const ui::DrawItem& item) {
   const MainButtonSpec* spec = SpecByCommand(item.control_id);
   if (!spec || !item.canvas) return;
-  item.canvas->FillRect(item.rect, kBlack);
-  ui::DrawPictureItem(item, PictureOf(window, *spec));
-  // The pictures have no pressed form; an inverted rim shows the touch.
-  if (item.pressed) ui::look::InvertFrame(*item.canvas, item.rect, 3);
+  look::DrawPictureButton(item, PictureOf(window, *spec));
 }
 
 ui::LResult MainWindowProc(ui::Window window, const ui::Message& m) {
@@ -137,7 +129,7 @@ ui::LResult MainWindowProc(ui::Window window, const ui::Message& m) {
 }  // namespace
 
 void RegisterMainWindowClass() {
-  ui::RegisterWindowClass({std::string(kMainWindowClass), MainWindowProc, kBlack});
+  ui::RegisterWindowClass({std::string(kMainWindowClass), MainWindowProc, look::kBlack});
 }
 
 ui::Window CreateMainWindow() {

@@ -1,6 +1,7 @@
 #include "shell/warning_window_frame.h"
 
 #include "lang/string_table.h"
+#include "look/palette.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "shell/shell_state.h"
@@ -11,11 +12,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr platform::draw::Color kWarningGrey{100, 100, 100};
-
 void PaintWarningFrame(ui::Window window, platform::draw::Canvas& canvas) {
   ShellState& state = State();
-  canvas.FillRect(canvas.Clip(), kWarningGrey);
+  canvas.FillRect(canvas.Clip(), look::kDarkGrey);
   if (state.link.good_frame_counter.load() == 0) {
     // The link answers this with one resync message, then at most one more
     // every ten cycles while the window keeps asking.

@@ -128,7 +128,8 @@ void CreateWindowSet(ui::Window main_window) {
   }
 
   ui::RegisterWindowClass({std::string(kGraphPlotClass),
-                           KeepOpen(ProcedureFor(kGraphPlotClass, ui::DefWindowProc)), kBlack});
+                           KeepOpen(ProcedureFor(kGraphPlotClass, ui::DefWindowProc)),
+                           look::kBlack});
   const ui::Window graph = WindowOf(WindowId::kGraph);
   ui::CreateParams plot;
   plot.class_name = std::string(kGraphPlotClass);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "look/palette.h"
 #include "platform/draw/geometry.h"
 #include "platform/draw/surface.h"
 #include "platform/ui/window_handle.h"
@@ -57,11 +58,6 @@ struct WindowSpec {
   bool topmost;
 };
 
-inline constexpr platform::draw::Color kWhite{255, 255, 255};
-inline constexpr platform::draw::Color kBlack{0, 0, 0};
-inline constexpr platform::draw::Color kLightGrey{192, 192, 192};
-inline constexpr platform::draw::Color kGrey{192, 192, 192};
-
 constexpr platform::draw::Rect At(int x, int y, int width, int height) {
   return platform::draw::Rect::FromSize(x, y, width, height);
 }
@@ -69,41 +65,41 @@ constexpr platform::draw::Rect At(int x, int y, int width, int height) {
 // Leading blanks are part of the captions.
 inline constexpr std::array<WindowSpec, kWindowCount> kWindowSet = {{
     {WindowId::kViewSelection, "VIEW_SELECTION_WINDOW", u"  VIEW SELECTION WINDOW - 04",
-     At(100, 50, 450, 275), true, kWhite, FirstShown::kNo, false},
+     At(100, 50, 450, 275), true, look::kWhite, FirstShown::kNo, false},
     {WindowId::kWarning, "WARNING_WINDOW", u" WARNING - DRYER SHUTTING DOWN! - 05",
-     At(10, 20, 600, 325), true, kWhite, FirstShown::kNo, false},
+     At(10, 20, 600, 325), true, look::kWhite, FirstShown::kNo, false},
     {WindowId::kLineGraph, "LINE_GRAPH_WINDOW", u" GRAIN TEMPERATURE / MOISTURE",
-     At(0, 40, 240, 205), true, kBlack, FirstShown::kNo, false},
+     At(0, 40, 240, 205), true, look::kBlack, FirstShown::kNo, false},
     {WindowId::kAverageValues, "AVERAGE_VALUES_WINDOW", u" DRYER STATUS CHART",
-     At(240, 40, 400, 205), true, kBlack, FirstShown::kViewRule, false},
+     At(240, 40, 400, 205), true, look::kBlack, FirstShown::kViewRule, false},
     {WindowId::kCustomView, "CUSTOM_VIEW_WINDOW", u" PLENUM(S)", At(240, 245, 400, 175), true,
-     kBlack, FirstShown::kViewRule, false},
+     look::kBlack, FirstShown::kViewRule, false},
     {WindowId::kUnloadStatus, "UNLOAD_STATUS_WINDOW", u" UNLOAD STATUS", At(0, 245, 240, 175), true,
-     kBlack, FirstShown::kNo, false},
+     look::kBlack, FirstShown::kNo, false},
     {WindowId::kDryerLeftStatusBar, "DRYER_LEFT_STATUS_BAR_WINDOW", u" DRYER BAR STATUS",
-     At(0, 0, 240, 40), false, kBlack, FirstShown::kNo, false},
+     At(0, 0, 240, 40), false, look::kBlack, FirstShown::kNo, false},
     {WindowId::kDryerRightStatusBar, "DRYER_RIGHT_STATUS_BAR_WINDOW", u" DRYER BAR STATUS",
-     At(240, 0, 400, 40), false, kBlack, FirstShown::kYes, false},
+     At(240, 0, 400, 40), false, look::kBlack, FirstShown::kYes, false},
     {WindowId::kButtonBar, "BUTTON_BAR_WINDOW", u" DRYER BAR STATUS", At(0, 420, 640, 55), false,
-     kLightGrey, FirstShown::kYes, false},
+     look::kGrey, FirstShown::kYes, false},
     {WindowId::kTimerSelect, "TIMER_SELECT_WINDOW", u" SELECT TIMER TO MODIFY - 01",
-     At(0, 0, 640, 475), true, kBlack, FirstShown::kNo, true},
+     At(0, 0, 640, 475), true, look::kBlack, FirstShown::kNo, true},
     {WindowId::kTempSelect, "TEMP_SELECT_WINDOW", u" SELECT TEMPERATURE SETPOINT TO MODIFY - 02",
-     At(0, 0, 640, 475), true, kBlack, FirstShown::kNo, true},
+     At(0, 0, 640, 475), true, look::kBlack, FirstShown::kNo, true},
     {WindowId::kSetupSelection, "SETUP_SELECTION_WINDOW",
-     u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, kBlack,
+     u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, look::kBlack,
      FirstShown::kNo, true},
     {WindowId::kExtendedSetupSelection, "EXTENDED_SETUP_SELECTION_WINDOW_NEW",
-     u" SELECT SETUP PARAMETER TO MODIFY - 06", At(0, 0, 640, 475), true, kBlack, FirstShown::kNo,
-     true},
+     u" SELECT SETUP PARAMETER TO MODIFY - 06", At(0, 0, 640, 475), true, look::kBlack,
+     FirstShown::kNo, true},
     {WindowId::kGraph, "GRAPH_WINDOW", u" GRAPH OF SELECTED DRYER VARIABLES", At(240, 40, 400, 380),
-     false, kGrey, FirstShown::kViewRule, false},
+     false, look::kGrey, FirstShown::kViewRule, false},
     {WindowId::kDryerPicture, "DRYER_PIC_WINDOW", u" SYSTEM STATUS", At(0, 0, 240, 420), false,
-     kGrey, FirstShown::kYes, false},
+     look::kGrey, FirstShown::kYes, false},
     {WindowId::kBatchDrying, "BATCH_DRYING_WINDOW", u" BATCH DRYING TIMERS", At(240, 40, 400, 205),
-     true, kBlack, FirstShown::kNo, false},
+     true, look::kBlack, FirstShown::kNo, false},
     {WindowId::kAutoStartConfig, "AUTO_START_CONFIG_WINDOW",
-     u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, kBlack,
+     u" SELECT HARDWARE SETUP PARAMETER TO MODIFY - 03", At(0, 0, 640, 475), true, look::kBlack,
      FirstShown::kNo, true},
 }};
 

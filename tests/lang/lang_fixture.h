@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lang/string_table.h"
-#include "platform/settings.h"
+#include "temp_panel_root.h"
 
 namespace lang_test {
 
@@ -28,26 +28,13 @@ inline std::vector<std::uint8_t> Utf16File(const std::u16string& content, bool b
 class PanelRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("lang_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "usb");
-    std::filesystem::create_directories(root_ / "panel" / "Hard Disk");
-    platform::Settings settings = platform::CurrentSettings();
-    saved_ = settings;
-    settings.panel_root = (root_ / "panel").string();
-    settings.usb_dir = (root_ / "usb").string();
-    platform::SetSettings(settings);
+    ASSERT_TRUE(root_.Ok());
+    root_.UseInThisProcess();
     lang::ResetLanguageState();
   }
-  void TearDown() override {
-    platform::SetSettings(saved_);
-    lang::ResetLanguageState();
-    std::filesystem::remove_all(root_);
-  }
-  std::filesystem::path Panel() const { return root_ / "panel"; }
-  std::filesystem::path Disk() const { return root_ / "panel" / "Hard Disk"; }
+  void TearDown() override { lang::ResetLanguageState(); }
+  std::filesystem::path Panel() const { return root_.PanelRoot(); }
+  std::filesystem::path Disk() const { return root_.Disk(); }
   // Writes `bytes` at `relative` below the disk ("Hard Disk" when present).
   void Put(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -73,8 +60,7 @@ class PanelRootTest : public ::testing::Test {
     return std::u16string(ascii.begin(), ascii.end());
   }
 
-  std::filesystem::path root_;
-  platform::Settings saved_;
+  test_support::TempPanelRoot root_{"lang_test"};
 };
 
 }  // namespace lang_test

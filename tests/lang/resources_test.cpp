@@ -6,7 +6,6 @@
 #include "lang/picture_slots.h"
 #include "lang/string_table.h"
 #include "platform/draw/bitmap.h"
-#include "platform/draw/canvas.h"
 
 namespace {
 
@@ -94,21 +93,6 @@ TEST_F(ResourcesTest, SlotsFollowALanguageChange) {
   ASSERT_NE(timers.Picture(), nullptr);
   EXPECT_EQ(timers.Picture()->At(0, 0), draw::Rgb(0, 20, 0));
   EXPECT_EQ(missing.Picture(), nullptr);
-}
-
-TEST_F(ResourcesTest, PictureButtonCopiesIntoItsRectangleOnly) {
-  draw::Surface picture(4, 3, draw::Rgb(200, 0, 0));
-  picture.Set(0, 0, draw::Rgb(0, 0, 200));
-  draw::Surface screen(10, 10, draw::Rgb(255, 255, 255));
-  draw::Canvas canvas(screen);
-  // The rectangle is narrower than the picture: the rest is cut.
-  lang::DrawPictureButton(canvas, draw::Rect::FromSize(2, 2, 3, 3), &picture);
-  EXPECT_EQ(screen.At(2, 2), draw::Rgb(0, 0, 200));
-  EXPECT_EQ(screen.At(4, 4), draw::Rgb(200, 0, 0));
-  EXPECT_EQ(screen.At(5, 2), draw::Rgb(255, 255, 255));
-  EXPECT_EQ(screen.At(1, 1), draw::Rgb(255, 255, 255));
-  lang::DrawPictureButton(canvas, draw::Rect::FromSize(0, 0, 10, 10), nullptr);
-  EXPECT_EQ(screen.At(0, 0), draw::Rgb(255, 255, 255));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/window_set.h"
+#include "temp_panel_root.h"
 
 namespace shell_test {
 
@@ -32,16 +33,10 @@ namespace draw = platform::draw;
 class PanelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/shell_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root_ = name;
-    std::filesystem::create_directories(root_ + "/Hard Disk");
-    saved_settings_ = platform::CurrentSettings();
-    platform::Settings settings = saved_settings_;
-    settings.panel_root = root_;
-    settings.usb_dir = root_ + "/usb";
-    platform::SetSettings(settings);
-    registry_ = std::make_unique<platform::Registry>(shell::RegistryFolder(settings));
+    ASSERT_TRUE(root_.Ok());
+    root_.UseInThisProcess();
+    registry_ =
+        std::make_unique<platform::Registry>(shell::RegistryFolder(platform::CurrentSettings()));
     platform::SetProgramRegistry(registry_.get());
     lang::ResetLanguageState();
   }
@@ -53,8 +48,6 @@ class PanelFixture : public ::testing::Test {
     shell::ResetWindowSet();
     shell::ResetMainWindow();
     platform::SetProgramRegistry(nullptr);
-    platform::SetSettings(saved_settings_);
-    std::filesystem::remove_all(root_);
   }
 
   // Starts the panel as the program does, then runs its message loop on
@@ -106,8 +99,7 @@ class PanelFixture : public ::testing::Test {
     H().Start([label] { ui::AnswerMessageBox(label); });
   }
 
-  std::string root_;
-  platform::Settings saved_settings_;
+  test_support::TempPanelRoot root_{"shell_test"};
   std::unique_ptr<platform::Registry> registry_;
   shell::ShellState state_;
   bool started_ = false;

@@ -18,6 +18,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/system_colors.h"
 #include "platform/ui/ui_options.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
@@ -300,7 +301,7 @@ int main(int argc, char** argv) {
   ui::UiHost host(options, "Control gallery");
   ui::RegisterResourcePicture(kPictureButton, MakePicture(100, 44, {255, 255, 255}, {0, 0, 160}));
   ui::RegisterResourcePicture(kPicture, MakePicture(100, 50, {255, 220, 0}, {200, 0, 0}));
-  ui::RegisterWindowClass({kGalleryClass, GalleryProc, ui::kDialogFace});
+  ui::RegisterWindowClass({kGalleryClass, GalleryProc, ui::kSystemFace});
   ui::CreateParams p;
   p.class_name = kGalleryClass;
   p.text = u"Control gallery";

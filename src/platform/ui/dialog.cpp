@@ -4,6 +4,7 @@
 
 #include "platform/ui/desktop_state.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/system_colors.h"
 #include "platform/ui/window_class.h"
 
 namespace platform::ui {
@@ -29,7 +30,7 @@ LResult DialogWindowProc(Window window, const Message& message) {
 
 void EnsureDialogClass() {
   if (!IsClassRegistered(kDialogClassName)) {
-    RegisterWindowClass({kDialogClassName, DialogWindowProc, kDialogFace});
+    RegisterWindowClass({kDialogClassName, DialogWindowProc, kSystemFace});
   }
 }
 

@@ -44,9 +44,6 @@ constexpr draw::Rect DialogRect(int x, int y, int width, int height) {
   return {left, top, DialogUnitsToPixels(x + width), DialogUnitsToPixels(y + height)};
 }
 
-// The face colour of dialogs and message boxes.
-inline constexpr draw::Color kDialogFace{192, 192, 192};
-
 struct DialogItem {
   std::string_view class_name;  // kButtonClass, kStaticClass, ... (control_classes.h)
   std::u16string text;

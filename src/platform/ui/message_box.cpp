@@ -5,6 +5,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/ui/controls/control_look.h"
 #include "platform/ui/desktop_state.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
@@ -99,7 +100,7 @@ void PaintButton(draw::Canvas& c, const BoxButton& b, bool pressed) {
   c.FillRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
              pressed ? draw::Color{128, 128, 128} : draw::Color{255, 255, 255});
   c.FillRect({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2},
-             pressed ? draw::Color{160, 160, 160} : kDialogFace);
+             pressed ? look::kFacePressed : kSystemFace);
   const draw::Rect label = pressed ? r.Offset(1, 1) : r;
   draw::DrawText(c, ButtonFont(), b.label, label,
                  draw::kTextCenter | draw::kTextVCenter | draw::kTextSingleLine,

@@ -7,6 +7,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
 #include "platform/ui/desktop_state.h"
+#include "platform/ui/system_colors.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -16,7 +17,6 @@ constexpr draw::Color kDesktopColor{0, 0, 0};
 constexpr draw::Color kCaptionColor{0, 0, 128};
 constexpr draw::Color kCaptionTextColor{255, 255, 255};
 constexpr draw::Color kEdgeLight{255, 255, 255};
-constexpr draw::Color kEdgeFace{192, 192, 192};
 constexpr draw::Color kEdgeShadow{128, 128, 128};
 constexpr draw::Color kEdgeDark{0, 0, 0};
 
@@ -27,8 +27,8 @@ const draw::Font& CaptionFont() {
 
 // A raised outer edge: light top and left, dark bottom and right.
 void DrawEdges(draw::Canvas& c, int width, int height) {
-  c.FillRect({0, 0, width, 1}, kEdgeFace);
-  c.FillRect({0, 0, 1, height}, kEdgeFace);
+  c.FillRect({0, 0, width, 1}, kSystemFace);
+  c.FillRect({0, 0, 1, height}, kSystemFace);
   c.FillRect({1, 1, width - 1, 2}, kEdgeLight);
   c.FillRect({1, 1, 2, height - 1}, kEdgeLight);
   c.FillRect({0, height - 1, width, height}, kEdgeDark);

@@ -2,8 +2,6 @@
 #include "platform/ui/automation.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "automation_client.h"
 #include "platform/ui/headless_harness.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
@@ -24,32 +23,6 @@ namespace {
 
 using testing::MakeWindow;
 using testing::ProbeOf;
-
-class Client {
- public:
-  explicit Client(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-  }
-  ~Client() { close(fd_); }
-  bool Connected() const { return connected_; }
-
-  std::string Ask(const std::string& line) {
-    const std::string out = line + "\n";
-    if (write(fd_, out.data(), out.size()) != static_cast<ssize_t>(out.size())) return "write";
-    std::string answer;
-    char c;
-    while (read(fd_, &c, 1) == 1 && c != '\n') answer += c;
-    return answer;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
 
 class AutomationTest : public ::testing::Test {
  protected:
@@ -89,8 +62,8 @@ class AutomationTest : public ::testing::Test {
 
 TEST_F(AutomationTest, ReadsWindowsAndDrivesTouchesAndTime) {
   ASSERT_TRUE(server_.Listening()) << server_.Error();
-  Client c(dir_ + "/panel.sock");
-  ASSERT_TRUE(c.Connected());
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   EXPECT_EQ(c.Ask("visible TEST_WINDOW"), "ok 1");
   EXPECT_EQ(c.Ask("visible NO_SUCH_WINDOW"), "ok 0");
   EXPECT_EQ(c.Ask("text TEST_WINDOW"), "ok MAIN");
@@ -121,7 +94,8 @@ TEST_F(AutomationTest, ReadsWindowsAndDrivesTouchesAndTime) {
 }
 
 TEST_F(AutomationTest, ReadsAndAnswersTheOpenMessageBox) {
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   EXPECT_EQ(c.Ask("box"), "err no message box");
   int answer = 0;
   h_.Start([&] {
@@ -142,7 +116,8 @@ TEST_F(AutomationTest, ACommandThatEndsTheProgramAnswersAsSoonAsTheLoopEnds) {
       if (m.id == MessageId::kTouchUp) PostQuitMessage(3);
     };
   });
-  Client c(dir_ + "/panel.sock");
+  test_support::AutomationClient c;
+  ASSERT_TRUE(c.Connect(dir_ + "/panel.sock", std::chrono::seconds(5)));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(c.Ask("click 1048"), "ok");
   EXPECT_EQ(c.Ask("text 1048"), "err program has ended");

@@ -91,7 +91,7 @@ void PaintPushButton(Window w, const ButtonData& d, draw::Canvas& c, const draw:
   const bool pushed_in = PushLike(w) && (d.check == kChecked || d.pushed);
   const bool sunken = IsPressed(d) || pushed_in || d.pushed;
   const draw::Color face =
-      pushed_in ? look::kFacePushedIn : (sunken ? look::kFacePressed : look::kFace);
+      pushed_in ? look::kFacePushedIn : (sunken ? look::kFacePressed : kSystemFace);
   const draw::Rect label = look::DrawButtonFace(c, r, sunken, face);
   draw::Color ink = pushed_in ? look::kLight : look::kText;
   if (!enabled) ink = pushed_in ? draw::Color{176, 176, 176} : look::kTextDisabled;
@@ -121,7 +121,7 @@ void PaintOwnerDrawn(Window w, const ButtonData& d, draw::Canvas& c, const draw:
 void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool checked,
                     bool enabled) {
   const draw::Color ink = enabled ? look::kText : look::kTextDisabled;
-  const draw::Color inside = enabled ? look::kField : look::kFace;
+  const draw::Color inside = enabled ? look::kField : kSystemFace;
   if (radio) {
     const auto inset = [&](int by) {
       return draw::Rect{box.left + by, box.top + by, box.right - by, box.bottom - by};
@@ -142,7 +142,7 @@ void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool che
 
 void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::Rect& r) {
   const bool enabled = IsWindowEnabled(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   // As large as the control allows, up to a size a gloved finger sees
   // clearly; the whole control answers the touch.
   const int size = std::clamp(r.Height() - 2, 9, kLargestMark);
@@ -157,7 +157,7 @@ void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::R
 
 void PaintGroupBox(Window w, draw::Canvas& c, const draw::Rect& r) {
   const bool enabled = IsWindowEnabled(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   const draw::Font& font = look::LabelFont();
   const int line = r.top + font.Height() / 2;
   c.Rectangle({r.left, line, r.right, r.bottom}, {look::kOutline, 1, false}, draw::kNoBrush);
@@ -165,7 +165,7 @@ void PaintGroupBox(Window w, draw::Canvas& c, const draw::Rect& r) {
   if (text.empty()) return;
   const int width = std::min(draw::MeasureText(font, text).width, r.Width() - 16);
   const draw::Rect label = draw::Rect::FromSize(r.left + 6, r.top, width + 4, font.Height());
-  c.FillRect(label, look::kFace);
+  c.FillRect(label, kSystemFace);
   look::DrawLine(c, font, text, {label.left + 2, label.top, label.right - 2, label.bottom},
                  draw::kTextLeft, look::Ink(enabled));
 }

@@ -60,7 +60,7 @@ void PaintTitle(draw::Canvas& c, const draw::Rect& r, std::u16string_view text, 
 
 void PaintBar(Window w, const BarData& d, draw::Canvas& c) {
   const draw::Rect r = GetClientRect(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   c.FillRect({r.left, r.bottom - 1, r.right, r.bottom}, look::kOutline);
   const std::vector<draw::Rect> titles = TitleRects(d, r.Height());
   for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -72,7 +72,7 @@ void PaintBar(Window w, const BarData& d, draw::Canvas& c) {
 void PaintMenu(const MenuData& d, draw::Canvas& c) {
   c.Blit({0, 0}, d.under);
   PaintTitle(c, d.title, d.menu.title, true, true);
-  const draw::Rect inside = look::DrawButtonFace(c, d.box, false, look::kFace);
+  const draw::Rect inside = look::DrawButtonFace(c, d.box, false, kSystemFace);
   for (std::size_t i = 0; i < d.menu.items.size(); ++i) {
     const draw::Rect row =
         draw::Rect::FromSize(d.box.left + 2, d.box.top + 2 + static_cast<int>(i) * kItemHeight,

@@ -1,6 +1,7 @@
 // The look shared by the standard controls: a plain, high-contrast panel
-// style for a 640 x 480 touch screen. Black outlines, a light grey face,
-// bold labels, navy for selections and progress, grey text when disabled.
+// style for a 640 x 480 touch screen. Black outlines, the system face
+// (system_colors.h), bold labels, navy for selections and progress, grey
+// text when disabled.
 #pragma once
 
 #include <string_view>
@@ -9,10 +10,10 @@
 #include "platform/draw/geometry.h"
 #include "platform/draw/surface.h"
 #include "platform/draw/text.h"
+#include "platform/ui/system_colors.h"
 
 namespace platform::ui::look {
 
-inline constexpr draw::Color kFace{192, 192, 192};  // the dialogs' face
 inline constexpr draw::Color kFacePressed{160, 160, 160};
 inline constexpr draw::Color kFacePushedIn{96, 96, 96};  // a toggle that stays in
 inline constexpr draw::Color kLight{255, 255, 255};

@@ -19,7 +19,7 @@ LResult EditProc(Window w, const Message& m) {
     case MessageId::kPaint: {
       const bool enabled = IsWindowEnabled(w);
       const draw::Rect in =
-          look::DrawField(*m.canvas, GetClientRect(w), enabled ? look::kField : look::kFace);
+          look::DrawField(*m.canvas, GetClientRect(w), enabled ? look::kField : kSystemFace);
       look::DrawLine(*m.canvas, look::TextFont(), GetWindowText(w),
                      {in.left + kPadding, in.top, in.right - kPadding, in.bottom}, draw::kTextLeft,
                      look::Ink(enabled));

@@ -50,7 +50,7 @@ bool SortsBefore(const std::u16string& a, const std::u16string& b) {
 void Paint(Window w, ListBoxData& d, draw::Canvas& c) {
   Relayout(w, d);
   const bool enabled = IsWindowEnabled(w);
-  look::DrawField(c, GetClientRect(w), enabled ? look::kField : look::kFace);
+  look::DrawField(c, GetClientRect(w), enabled ? look::kField : kSystemFace);
   const int count = static_cast<int>(d.lines.size());
   const int last = std::min(count, d.rows.Top() + d.rows.Visible() + 1);
   c.IntersectClip(d.rows.Body());

@@ -53,11 +53,11 @@ void Relayout(Window w, ListViewData& d) {
 
 void PaintHeader(ListViewData& d, draw::Canvas& c, const draw::Rect& inside, bool enabled) {
   const draw::Rect header{inside.left, inside.top, inside.right, inside.top + HeaderHeight()};
-  c.FillRect(header, look::kFace);
+  c.FillRect(header, kSystemFace);
   int x = header.left;
   for (const Column& col : d.columns) {
     const draw::Rect cell{x, header.top, x + col.width, header.bottom};
-    const draw::Rect label = look::DrawButtonFace(c, cell, false, look::kFace);
+    const draw::Rect label = look::DrawButtonFace(c, cell, false, kSystemFace);
     look::DrawLine(c, look::LabelFont(), col.header,
                    {label.left + kPadding - 2, label.top, label.right, label.bottom},
                    draw::kTextLeft, look::Ink(enabled));
@@ -69,7 +69,7 @@ void Paint(Window w, ListViewData& d, draw::Canvas& c) {
   Relayout(w, d);
   const bool enabled = IsWindowEnabled(w);
   const draw::Rect inside =
-      look::DrawField(c, GetClientRect(w), enabled ? look::kField : look::kFace);
+      look::DrawField(c, GetClientRect(w), enabled ? look::kField : kSystemFace);
   PaintHeader(d, c, inside, enabled);
   const int count = static_cast<int>(d.rows.size());
   const int last = std::min(count, d.layout.Top() + d.layout.Visible() + 1);

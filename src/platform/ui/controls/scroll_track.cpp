@@ -103,7 +103,7 @@ void ScrollTrack::Draw(draw::Canvas& c, bool enabled, Part pressed) const {
   for (const bool low : {true, false}) {
     const draw::Rect r = low ? LowArrow() : HighArrow();
     const bool sunken = pressed == (low ? Part::kLowArrow : Part::kHighArrow);
-    const draw::Rect face = look::DrawButtonFace(c, r, sunken, look::kFace);
+    const draw::Rect face = look::DrawButtonFace(c, r, sunken, kSystemFace);
     // A solid triangle pointing away from the track's middle.
     const int cx = (face.left + face.right) / 2;
     const int cy = (face.top + face.bottom) / 2;
@@ -118,7 +118,7 @@ void ScrollTrack::Draw(draw::Canvas& c, bool enabled, Part pressed) const {
     }
   }
   const draw::Rect thumb = Thumb();
-  if (!thumb.IsEmpty() && enabled) look::DrawButtonFace(c, thumb, false, look::kFace);
+  if (!thumb.IsEmpty() && enabled) look::DrawButtonFace(c, thumb, false, kSystemFace);
 }
 
 }  // namespace platform::ui

@@ -37,7 +37,7 @@ void TakePictureFromText(Window w, StaticData& d) {
 
 void Paint(Window w, const StaticData& d, draw::Canvas& c) {
   const draw::Rect r = GetClientRect(w);
-  c.FillRect(r, look::kFace);
+  c.FillRect(r, kSystemFace);
   if (IsPicture(w)) {
     if (d.picture) c.Blit({0, 0}, *d.picture);
     return;

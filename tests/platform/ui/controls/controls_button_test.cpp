@@ -129,7 +129,7 @@ TEST_F(ButtonTest, CheckAndRadioMarksFillTheControlAndRadiosAreSmooth) {
     for (int y = control.top; y < control.bottom; ++y) {
       for (int x = control.left; x < control.right; ++x) {
         const draw::Color c = shot.At(x, y);
-        if (c == look::kFace) continue;
+        if (c == kSystemFace) continue;
         mark = {std::min(mark.left, x), std::min(mark.top, y), std::max(mark.right, x + 1),
                 std::max(mark.bottom, y + 1)};
         if (c != look::kText && c != look::kField) ++blended;

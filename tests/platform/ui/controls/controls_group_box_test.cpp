@@ -91,7 +91,7 @@ TEST_P(GroupBoxTest, ControlsShowAboveItAndTakeTheirOwnTouches) {
   for (const draw::Rect& b : {start, stop}) {
     EXPECT_EQ(h_.Pixel(b.left, b.top), look::kOutline);
     EXPECT_EQ(h_.Pixel(b.left + 1, b.top + 1), look::kLight);
-    EXPECT_EQ(h_.Pixel(b.left + 3, b.bottom - 4), look::kFace);
+    EXPECT_EQ(h_.Pixel(b.left + 3, b.bottom - 4), kSystemFace);
     EXPECT_EQ(Darkest({b.left + 4, b.top + 4, b.right - 4, b.bottom - 4}), 0);
   }
   // The frame itself shows; inside it the dialog's own picture does.

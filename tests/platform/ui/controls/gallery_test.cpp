@@ -1,17 +1,26 @@
 // The gallery program driven through its automation channel: headless, and
 // in an SDL window under Xvfb, whose screen must match the headless frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <thread>
 
-#include "gallery_process.h"
-#include "platform/draw/bitmap.h"
+#include "automation_client.h"
+#include "child_process.h"
+#include "platform/draw/surface.h"
+#include "reference_image.h"
 
 namespace platform::ui::testing {
 namespace {
+
+using test_support::AutomationClient;
+using test_support::ChildProcess;
 
 using namespace std::chrono_literals;
 
@@ -115,19 +124,9 @@ TEST(GalleryTest, FileExitEndsTheProgramAndTheTapAnswersAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
-// Reads an image file of any kind ImageMagick knows, through a BMP.
-std::optional<draw::Surface> ReadImage(const std::string& path) {
-  const std::string bmp = path + ".bmp";
-  const std::string cmd = "convert '" + path + "' BMP3:'" + bmp + "' 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  auto surface = draw::LoadBmpFile(bmp);
-  std::remove(bmp.c_str());
-  return surface;
-}
-
 TEST(GalleryTest, SdlWindowUnderXvfbShowsTheHeadlessFrame) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
-  if (!OnPath("import") || !OnPath("convert")) GTEST_SKIP() << "no ImageMagick";
+  if (!OnPath("import")) GTEST_SKIP() << "no ImageMagick";
 
   // Xvfb picks a free display and writes its number to the pipe.
   int pipe_fds[2];
@@ -175,7 +174,7 @@ TEST(GalleryTest, SdlWindowUnderXvfbShowsTheHeadlessFrame) {
 
   const std::string frame_png = TempPath("frame.png");
   ASSERT_EQ(h.Ask("shot " + frame_png), "ok");
-  const std::optional<draw::Surface> frame = ReadImage(frame_png);
+  const std::optional<draw::Surface> frame = test_support::ReadPng(frame_png);
   std::remove(frame_png.c_str());
   ASSERT_TRUE(frame);
   ASSERT_EQ(frame->Dimensions(), (draw::Size{640, 480}));
@@ -187,7 +186,7 @@ TEST(GalleryTest, SdlWindowUnderXvfbShowsTheHeadlessFrame) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     const std::string cmd =
         "import -display " + display + " -window root '" + screen_png + "' 2>/dev/null";
-    if (std::system(cmd.c_str()) == 0) screen = ReadImage(screen_png);
+    if (std::system(cmd.c_str()) == 0) screen = test_support::ReadPng(screen_png);
     if (screen && *screen == *frame) break;
     std::this_thread::sleep_for(200ms);
   }
