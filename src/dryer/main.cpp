@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dryer/screen_table.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
-#include "shell/plug_ins.h"
 #include "shell/startup.h"
 
 namespace {
@@ -17,12 +17,6 @@ void PrintHelp() {
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
             << platform::CommonOptionsHelp() << "  --help               this text\n";
-}
-
-// The screens and logs that plug into the shell. Each later part of the
-// panel adds its own here.
-shell::PlugIns PanelPlugIns() {
-  return shell::PlugIns{};
 }
 
 }  // namespace
@@ -61,5 +55,5 @@ int main(int argc, char** argv) {
   if (automation_on_command_line) ui_options.automation_path = options.settings.automation_socket;
   ui_options.headless = ui_options.headless || options.settings.headless;
   platform::ui::ExportUiOptions(ui_options);
-  return shell::RunDryer(options.settings, ui_options, PanelPlugIns());
+  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
 }

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "link/status_frame.h"
 
 namespace dryer_link {
 
@@ -28,11 +31,18 @@ enum class Retire : std::uint8_t {
   kMeterRoll,      // the meter roll rule of frame processing
   kAnyByte,        // any one byte of the counter equals the requested byte
   kSpeedEcho,      // frame bytes 160..162 equal status bytes 156..158
-  kTwoFlags,       // item 59: each flag has its own comparison
-  kThreeFlags,     // item 60: two echo flags and one sent once
+  kPerFlag,        // items 59, 60: each flag by its own column of `echoes`
   kOnce,           // the builder clears the flag when it places the item
   kOnceLowBits,    // as kOnce; bits 0 and 1 of the request are sent once
   kByScreen,       // the meter roll screen clears it
+};
+
+// How one flag of a multi-flag item is retired: when the bits `mask` of
+// frame byte `offset` equal those of the requested value. A mask of 0 marks
+// a flag that the builder retires when it places the item.
+struct FlagEcho {
+  std::uint16_t offset = 0;
+  std::uint8_t mask = 0;
 };
 
 struct CommandItem {
@@ -43,10 +53,15 @@ struct CommandItem {
   std::uint16_t from;  // offset of the first byte sent, in the slot array or the status copy
   Placement placement;
   Retire retire;
-  std::uint8_t flags = 1;  // pending flags leading to this item
+  std::uint8_t flags = 1;            // pending flags leading to this item
+  std::array<FlagEcho, 3> echoes{};  // kPerFlag: one per flag
 };
 
 inline constexpr int kCommandItemCount = 88;
+
+// Items 59 and 60: the bits of the frame byte each of their flags waits for.
+inline constexpr std::array<FlagEcho, 3> kEchoes59 = {{{216, 0xFF}, {217, 0x40}}};
+inline constexpr std::array<FlagEcho, 3> kEchoes60 = {{{218, 0x0C}, {}, {219, 0x98}}};
 
 using enum Source;
 using enum Placement;
@@ -114,36 +129,36 @@ inline constexpr CommandItem kCommandItems[kCommandItemCount] = {
     {56, 203, 1, kRequested, 203, kPositionTest, kEcho},           // offset 203
     {57, 206, 2, kRequested, 206, kPositionTest, kEcho},           // unload_rate_limits, maximum
     {58, 208, 2, kRequested, 208, kPositionTest, kEcho},           // unload_rate_limits, minimum
-    {59, 216, 2, kRequested, 216, kPositionTest, kTwoFlags, 2},    // offsets 216, 217
-    {60, 218, 2, kRequested, 218, kPositionTest, kThreeFlags, 3},  // offsets 218, 219
-    {61, 221, 2, kRequested, 221, kPositionTest, kEcho},           // mc_values
-    {62, 224, 1, kRequested, 224, kPositionTest, kEcho},           // mc_config
-    {63, 226, 1, kRequested, 226, kPositionTest, kEcho},           // mc_status 226
-    {64, 227, 1, kRequested, 227, kPositionTest, kEcho},           // mc_status 227
-    {65, 228, 1, kRequested, 228, kPositionTest, kEcho},           // mc_status 228
-    {66, 229, 1, kRequested, 229, kPositionTest, kEcho},           // mc_status 229
-    {67, 232, 2, kRequested, 232, kPositionTest, kEcho},           // sensor_cal_a, dry
-    {68, 234, 2, kRequested, 234, kPositionTest, kEcho},           // sensor_cal_a, wet
-    {69, 236, 1, kRequested, 236, kPositionTest, kEcho},           // sensor_cal_v, maximum
-    {70, 237, 1, kRequested, 237, kPositionTest, kEcho},           // sensor_cal_v, minimum
-    {71, 238, 1, kRequested, 238, kPositionTest, kEcho},           // mr_adjust_mode
-    {72, 241, 2, kRequested, 241, kPositionTest, kEcho},           // sensor_cal_b, dry
-    {73, 243, 2, kRequested, 243, kPositionTest, kEcho},           // sensor_cal_b, wet
-    {74, 246, 1, kRequested, 246, kPositionTest, kEcho},           // mc_aux_5
-    {75, 257, 1, kRequested, 257, kPositionTest, kEcho},           // mc_mode_flags
-    {76, 258, 2, kRequested, 258, kPositionTest, kEcho},           // mc_setpoints, plenum 2 low
-    {77, 260, 2, kRequested, 260, kPositionTest, kEcho},           // mc_setpoints, plenum low
-    {78, 266, 1, kRequested, 266, kPositionTest, kOnceLowBits},    // panel_options
-    {79, 269, 2, kRequested, 269, kPositionTest, kEcho},           // fan_delay_2
-    {80, 274, 2, kRequested, 274, kPositionTest, kEcho},           // drying_setup
-    {81, 277, 2, kRequested, 277, kPositionTest, kEcho},           // drying_setup_2
-    {82, 279, 1, kRequested, 279, kPositionTest, kEcho},           // auto_start_flags
-    {83, 281, 2, kRequested, 281, kPositionTest, kEcho},           // auto_start_moisture
-    {84, 283, 2, kRequested, 283, kPositionTest, kEcho},           // offsets 283, 284
-    {85, 285, 1, kRequested, 285, kAlways, kEcho},                 // auto_start_aux
-    {86, 287, 1, kRequested, 287, kPositionTest, kEcho},           // setup_aux
-    {87, 289, 1, kRequested, 289, kPositionTest, kEcho},           // log_flags
-    {88, 293, 1, kRequested, 293, kPositionTest, kEcho},           // hw_aux
+    {59, 216, 2, kRequested, 216, kPositionTest, kPerFlag, 2, kEchoes59},  // offsets 216, 217
+    {60, 218, 2, kRequested, 218, kPositionTest, kPerFlag, 3, kEchoes60},  // offsets 218, 219
+    {61, 221, 2, kRequested, 221, kPositionTest, kEcho},                   // mc_values
+    {62, 224, 1, kRequested, 224, kPositionTest, kEcho},                   // mc_config
+    {63, 226, 1, kRequested, 226, kPositionTest, kEcho},                   // mc_status 226
+    {64, 227, 1, kRequested, 227, kPositionTest, kEcho},                   // mc_status 227
+    {65, 228, 1, kRequested, 228, kPositionTest, kEcho},                   // mc_status 228
+    {66, 229, 1, kRequested, 229, kPositionTest, kEcho},                   // mc_status 229
+    {67, 232, 2, kRequested, 232, kPositionTest, kEcho},                   // sensor_cal_a, dry
+    {68, 234, 2, kRequested, 234, kPositionTest, kEcho},                   // sensor_cal_a, wet
+    {69, 236, 1, kRequested, 236, kPositionTest, kEcho},                   // sensor_cal_v, maximum
+    {70, 237, 1, kRequested, 237, kPositionTest, kEcho},                   // sensor_cal_v, minimum
+    {71, 238, 1, kRequested, 238, kPositionTest, kEcho},                   // mr_adjust_mode
+    {72, 241, 2, kRequested, 241, kPositionTest, kEcho},                   // sensor_cal_b, dry
+    {73, 243, 2, kRequested, 243, kPositionTest, kEcho},                   // sensor_cal_b, wet
+    {74, 246, 1, kRequested, 246, kPositionTest, kEcho},                   // mc_aux_5
+    {75, 257, 1, kRequested, 257, kPositionTest, kEcho},                   // mc_mode_flags
+    {76, 258, 2, kRequested, 258, kPositionTest, kEcho},         // mc_setpoints, plenum 2 low
+    {77, 260, 2, kRequested, 260, kPositionTest, kEcho},         // mc_setpoints, plenum low
+    {78, 266, 1, kRequested, 266, kPositionTest, kOnceLowBits},  // panel_options
+    {79, 269, 2, kRequested, 269, kPositionTest, kEcho},         // fan_delay_2
+    {80, 274, 2, kRequested, 274, kPositionTest, kEcho},         // drying_setup
+    {81, 277, 2, kRequested, 277, kPositionTest, kEcho},         // drying_setup_2
+    {82, 279, 1, kRequested, 279, kPositionTest, kEcho},         // auto_start_flags
+    {83, 281, 2, kRequested, 281, kPositionTest, kEcho},         // auto_start_moisture
+    {84, 283, 2, kRequested, 283, kPositionTest, kEcho},         // offsets 283, 284
+    {85, 285, 1, kRequested, 285, kAlways, kEcho},               // auto_start_aux
+    {86, 287, 1, kRequested, 287, kPositionTest, kEcho},         // setup_aux
+    {87, 289, 1, kRequested, 289, kPositionTest, kEcho},         // log_flags
+    {88, 293, 1, kRequested, 293, kPositionTest, kEcho},         // hw_aux
 };
 
 constexpr const CommandItem& Item(int number) {
@@ -164,13 +179,32 @@ constexpr int FirstFlag(int number) {
 }
 inline constexpr int kPendingFlagCount = kFirstFlags[kCommandItemCount + 1];
 static_assert(kPendingFlagCount == 91);
+inline constexpr int kMostFlagsPerItem = 3;
+static_assert([] {
+  for (const CommandItem& item : kCommandItems) {
+    if (item.flags < 1 || item.flags > kMostFlagsPerItem) return false;
+  }
+  return true;
+}());
 
-// Flags of items 59 and 60, by their role.
+// Items that behaviour names; the others are reached through their field.
+inline constexpr int kPanelClockItem = 21;
+inline constexpr int kMeterRollResendItem = 47;  // status-copy bytes 155..158
+inline constexpr int kSpeedAtSetpointItem = 48;  // status-copy byte 230
+inline constexpr int kMeterRollSpeedsItem = 52;  // status-copy bytes 156..158
+inline constexpr int kMeterRollControlItem = 53;
+
+// Flags of items 59 and 60, by their role (the columns of their `echoes`).
 inline constexpr int kItem59ByteFlag = 0;     // offset 216
 inline constexpr int kItem59Bit6Flag = 1;     // bit 6 of offset 217
 inline constexpr int kItem60Bits23Flag = 0;   // bits 2 and 3 of offset 218
 inline constexpr int kItem60OnceFlag = 1;     // sent once
 inline constexpr int kItem60Bits347Flag = 2;  // bits 3, 4 and 7 of offset 219
+static_assert(Item(59).echoes[kItem59ByteFlag].offset == 216 &&
+              Item(59).echoes[kItem59Bit6Flag].mask == 0x40 &&
+              Item(60).echoes[kItem60Bits23Flag].mask == 0x0C &&
+              Item(60).echoes[kItem60OnceFlag].mask == 0 &&
+              Item(60).echoes[kItem60Bits347Flag].offset == 219);
 
 // The item a field element is edited through: the first item whose data come
 // from the requested slot at that offset with that length; 0 when the field
@@ -182,6 +216,13 @@ constexpr int ItemAt(int offset, int length) {
     }
   }
   return 0;
+}
+
+// The item that sets element `index` of `field`; 0 when the panel cannot
+// set it.
+constexpr int ItemFor(Field field, int index = 0) {
+  if (index < 0 || index >= field.count) return 0;
+  return ItemAt(field.At(index), field.ElementSize());
 }
 
 // The message buffer reserves far more than the longest message needs.
@@ -196,9 +237,18 @@ inline constexpr int kPositionLimit = 100;
 // the items sent once. Runs on the communication thread.
 bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer);
 
-// The two fixed messages, CRC included.
+// The two fixed messages, CRC included. The resync message's first byte is
+// 6, not its length.
 inline constexpr std::array<std::uint8_t, 7> kIdleMessage = {0x07, 0x00, 0x00, 0x00,
                                                              0x00, 0x91, 0xC0};
 inline constexpr std::array<std::uint8_t, 4> kResyncMessage = {0x06, 0x00, 0x02, 0x10};
+
+enum class MessageKind : std::uint8_t { kIdle, kResync, kCommand };
+
+// The one place where the panel's messages are framed: puts the message of
+// `kind` in `transmit`, CRC included, and returns it. For a command message
+// `transmit` holds what BuildCommandMessage placed there and gets its CRC;
+// the fixed messages are copied in whole.
+std::span<const std::uint8_t> FrameMessage(MessageKind kind, std::uint8_t* transmit);
 
 }  // namespace dryer_link

@@ -1,11 +1,18 @@
-// The command message builder: every pending item that fits, in table order.
+// The command message builder: every pending item that fits, in table order;
+// and the framing of every message the panel sends.
+#include <algorithm>
 #include <cstring>
 
+#include "common/crc16.h"
 #include "link/command_items.h"
 #include "link/link_state.h"
 
 namespace dryer_link {
 namespace {
+
+constexpr std::uint8_t kSentOnceOptions = kRestoreUserSettings | kSaveUserSettings;
+// The bits of `panel_options` that are commands rather than settings.
+static_assert(Item(ItemFor(kPanelOptions)).retire == Retire::kOnceLowBits);
 
 // Reads the bytes an item sends. For a requested slot the flags are read
 // before and after the bytes: when a screen rewrote the slot meanwhile the
@@ -65,14 +72,16 @@ bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer) {
         break;
       case Retire::kOnceLowBits:
         // Save and restore of the user settings are commands, not
-        // settings: they go out once and the request keeps only the upper
-        // six bits.
+        // settings: they go out once and the request keeps the other bits.
         state.pending.Retire(item.number, 0, flags[0]);
-        state.requested.Replace(item.from, data[0], static_cast<std::uint8_t>(data[0] & ~0x03));
+        state.requested.Replace(item.from, data[0],
+                                static_cast<std::uint8_t>(data[0] & ~kSentOnceOptions));
         break;
-      case Retire::kThreeFlags:
-        if (flags[kItem60OnceFlag] != 0) {
-          state.pending.Retire(item.number, kItem60OnceFlag, flags[kItem60OnceFlag]);
+      case Retire::kPerFlag:
+        for (int f = 0; f < item.flags; ++f) {
+          if (item.echoes[f].mask == 0 && flags[f] != 0) {
+            state.pending.Retire(item.number, f, flags[f]);
+          }
         }
         break;
       default:
@@ -82,6 +91,23 @@ bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer) {
   buffer[0] = static_cast<std::uint8_t>(position + 2);
   buffer[1] = static_cast<std::uint8_t>(count);
   return count > 0;
+}
+
+std::span<const std::uint8_t> FrameMessage(MessageKind kind, std::uint8_t* transmit) {
+  std::size_t length = 0;
+  switch (kind) {
+    case MessageKind::kIdle:
+      length = std::copy(kIdleMessage.begin(), kIdleMessage.end(), transmit) - transmit;
+      break;
+    case MessageKind::kResync:
+      length = std::copy(kResyncMessage.begin(), kResyncMessage.end(), transmit) - transmit;
+      break;
+    case MessageKind::kCommand:
+      // Byte 0 already counts the two CRC bytes.
+      length = common::Crc16Append(transmit, transmit[0] - 2u);
+      break;
+  }
+  return {transmit, length};
 }
 
 }  // namespace dryer_link

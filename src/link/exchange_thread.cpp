@@ -1,12 +1,36 @@
 #include "link/exchange_thread.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "common/crc16.h"
 #include "link/frame_processing.h"
 #include "platform/serial_port.h"
 
 namespace dryer_link {
+
+namespace {
+
+// A command message is dropped while the hold-off is at this or above: the
+// node gets idle messages to settle after a resync.
+constexpr std::uint32_t kCommandsResumeBelow = 2;
+
+// The message of this cycle: the resync message when it is requested and
+// the hold-off allows it, else the pending items, else the idle message.
+MessageKind ChooseMessage(LinkState& state, ExchangeState& exchange) {
+  // The flag is taken only when a resync may go out; a request during the
+  // hold-off waits.
+  if (exchange.hold_off == 0 && state.resync_request.exchange(0, std::memory_order_acq_rel) != 0) {
+    exchange.hold_off = kResyncHoldOff;
+    return MessageKind::kResync;
+  }
+  const bool built = BuildCommandMessage(state, exchange.transmit.data());
+  return built && exchange.hold_off < kCommandsResumeBelow ? MessageKind::kCommand
+                                                           : MessageKind::kIdle;
+}
+
+}  // namespace
 
 void RunExchangeCycle(LinkState& state, ExchangeState& exchange, platform::BytePort& port,
                       ScreenHooks& hooks) {
@@ -21,38 +45,62 @@ void RunExchangeCycle(LinkState& state, ExchangeState& exchange, platform::ByteP
 
   if (exchange.hold_off > 0) --exchange.hold_off;
 
-  std::uint8_t* tx = exchange.transmit.data();
-  // The flag is taken only when a resync may go out; a request during the
-  // hold-off waits.
-  if (exchange.hold_off == 0 && state.resync_request.exchange(0, std::memory_order_acq_rel) != 0) {
-    exchange.hold_off = kResyncHoldOff;
-    tx[0] = 0x06;
-    tx[1] = 0x00;
-    common::Crc16Append(tx, 2);
-    // Whatever is left of a late or partial frame goes; the next frame is
-    // the answer to this message.
-    port.Purge();
-    port.Write(tx, 4);
-    return;
-  }
-
-  const bool built = BuildCommandMessage(state, tx);
-  if (built && exchange.hold_off < 2) {
-    const std::size_t length = tx[0];
-    common::Crc16Append(tx, length - 2);
-    port.Purge();
-    port.Write(tx, length);
-    return;
-  }
+  const std::span<const std::uint8_t> message =
+      FrameMessage(ChooseMessage(state, exchange), exchange.transmit.data());
+  // Whatever is left of a late or partial frame goes; the next frame is the
+  // answer to this message.
   port.Purge();
-  tx[0] = 0x07;
-  tx[1] = tx[2] = tx[3] = tx[4] = 0x00;
-  common::Crc16Append(tx, 5);
-  port.Write(tx, 7);
+  port.Write(message.data(), message.size());
 }
 
-DryerLink::DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port)
-    : state_(state), hooks_(hooks), port_(std::move(port)) {
+namespace {
+
+void LogLine(const LineSource& source, const std::string& line) {
+  if (source.log) {
+    source.log(line);
+  } else {
+    std::fprintf(stderr, "dryer link: %s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
+LineKeeper::LineKeeper(std::unique_ptr<platform::BytePort> port, LineSource source)
+    : port_(std::move(port)), source_(std::move(source)) {}
+
+platform::BytePort* LineKeeper::Port() {
+  if (port_ || !source_.reopen) return port_.get();
+  const platform::Millis now = platform::ProgramClock().NowMs();
+  if (now < next_try_) return nullptr;
+  std::string error;
+  port_ = source_.reopen(error);
+  if (!port_) {
+    // Already logged when the line went; a device still missing is quiet.
+    next_try_ = now + kReopenIntervalMs;
+    return nullptr;
+  }
+  LogLine(source_, source_.device + " is open again");
+  return port_.get();
+}
+
+void LineKeeper::CheckLost() {
+  if (!port_) return;
+  const int error = port_->LostError();
+  if (error == 0) return;
+  std::string line =
+      source_.device + " went away (" + std::strerror(error) + "); the port is closed";
+  if (source_.reopen) {
+    line += " and opened again every " + std::to_string(kReopenIntervalMs / 1000) +
+            " s until it is back";
+  }
+  LogLine(source_, line);
+  port_.reset();
+  next_try_ = platform::ProgramClock().NowMs() + kReopenIntervalMs;
+}
+
+DryerLink::DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port,
+                     LineSource source)
+    : state_(state), hooks_(hooks), line_(std::move(port), std::move(source)) {
   thread_ = std::thread([this] { ThreadBody(); });
 }
 
@@ -66,25 +114,37 @@ void DryerLink::ThreadBody() {
   for (;;) {
     if (!comm_event_.Wait(platform::kInfinite)) continue;
     if (stop_.load(std::memory_order_acquire)) return;
-    RunExchangeCycle(state_, exchange_, *port_, hooks_);
+    platform::BytePort* port = line_.Port();
+    if (port == nullptr) continue;  // the device is away
+    RunExchangeCycle(state_, exchange_, *port, hooks_);
+    line_.CheckLost();
   }
 }
 
 std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
-                                         std::unique_ptr<platform::BytePort> port) {
+                                         std::unique_ptr<platform::BytePort> port,
+                                         LineSource source) {
   if (!port) return nullptr;
-  return std::make_unique<DryerLink>(state, hooks, std::move(port));
+  return std::make_unique<DryerLink>(state, hooks, std::move(port), std::move(source));
 }
 
 std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
-                                         const std::string& device_path) {
+                                         const std::string& device_path,
+                                         std::function<void(const std::string& line)> log) {
+  LineSource source;
+  source.device = device_path;
+  // The same settings and the same exclusive use as at start.
+  source.reopen = [device_path](std::string& error) -> std::unique_ptr<platform::BytePort> {
+    return platform::SerialPort::Open(device_path, &error);
+  };
+  source.log = std::move(log);
   std::string error;
-  std::unique_ptr<platform::SerialPort> port = platform::SerialPort::Open(device_path, &error);
+  std::unique_ptr<platform::BytePort> port = source.reopen(error);
   if (!port) {
-    std::fprintf(stderr, "dryer link: %s\n", error.c_str());
+    LogLine(source, error);
     return nullptr;
   }
-  return OpenDryerLink(state, hooks, std::move(port));
+  return OpenDryerLink(state, hooks, std::move(port), std::move(source));
 }
 
 }  // namespace dryer_link

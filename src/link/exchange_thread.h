@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/screen_hooks.h"
 #include "platform/byte_port.h"
+#include "platform/clock.h"
 #include "platform/event.h"
 
 namespace dryer_link {
@@ -35,9 +37,42 @@ struct ExchangeState {
 void RunExchangeCycle(LinkState& state, ExchangeState& exchange, platform::BytePort& port,
                       ScreenHooks& hooks);
 
+// Where a line that went away comes back from: the device's name for the
+// log, a way to open it again, and where log lines go (standard error when
+// empty).
+struct LineSource {
+  std::string device;
+  std::function<std::unique_ptr<platform::BytePort>(std::string& error)> reopen;
+  std::function<void(const std::string& line)> log;
+};
+
+// The line as the communication thread holds it. A port whose device went
+// away (a USB adapter unplugged) is closed with one log line; the device is
+// then opened again every kReopenIntervalMs of the program clock, and the
+// recovery is logged. In between no exchange runs: the panel shows the
+// connection lost and costs what it costs idle.
+class LineKeeper {
+ public:
+  static constexpr platform::Millis kReopenIntervalMs = 3000;
+
+  LineKeeper(std::unique_ptr<platform::BytePort> port, LineSource source);
+
+  // The port for this cycle, or nullptr while the device is away; opens it
+  // again when the interval since the last try has passed.
+  platform::BytePort* Port();
+  // After a cycle: closes the port if its device went away.
+  void CheckLost();
+
+ private:
+  std::unique_ptr<platform::BytePort> port_;
+  LineSource source_;
+  platform::Millis next_try_ = 0;
+};
+
 class DryerLink {
  public:
-  DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port);
+  DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port,
+            LineSource source = {});
   // The program never stops its link; tests and tools do, and the thread
   // ends after the cycle it is in.
   ~DryerLink();
@@ -52,21 +87,24 @@ class DryerLink {
 
   LinkState& state_;
   ScreenHooks& hooks_;
-  std::unique_ptr<platform::BytePort> port_;
+  LineKeeper line_;
   ExchangeState exchange_;
   platform::AutoResetEvent comm_event_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
-// Starts the link on an open port. Never fails.
+// Starts the link on an open port; nullptr without a port.
 std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
-                                         std::unique_ptr<platform::BytePort> port);
+                                         std::unique_ptr<platform::BytePort> port,
+                                         LineSource source = {});
 // Opens the serial device at `device_path` (38400 baud, 8 data bits, even
-// parity, 1 stop bit) and starts the link; nullptr, with a line on standard
-// error, when the device cannot be opened. The panel then runs without a
-// link and shows the connection lost after about 10 seconds.
+// parity, 1 stop bit, for this process alone) and starts the link, which
+// opens it again should it go away; nullptr, with a log line, when the
+// device cannot be opened at start. The panel then runs without a link and
+// shows the connection lost after about 10 seconds. `log` as in LineSource.
 std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
-                                         const std::string& device_path);
+                                         const std::string& device_path,
+                                         std::function<void(const std::string& line)> log = {});
 
 }  // namespace dryer_link

@@ -9,65 +9,33 @@
 namespace dryer_link {
 namespace {
 
-// What a group of frame bytes needs beyond being copied when it changes.
-enum class Rule : std::uint8_t {
-  kCopy,
-  kDryingMode,     // 8
-  kTimerLeft,      // 9, 14, 19, 252: held while a reload is pending
-  kOogCount,       // 24
-  kTimerStatus,    // 58
-  kMeterRoll,      // 159..162, never copied as such
-  kBushelCounter,  // 163: the zeroing request is looked at first
-  kSwitches,       // 179
-  kShutdownPair,   // 185, 186
-  kMcState,        // 187
-  kRunFlags,       // 188
-  kNotCopied,      // 256: the status copy keeps 0 here
-  kMcModeFlags,    // 257
-  kPanelOptions,   // 266
-};
-
-constexpr Rule RuleAt(int offset) {
-  switch (offset) {
-    case 8:
-      return Rule::kDryingMode;
-    case 9:
-    case 14:
-    case 19:
-    case 252:
-      return Rule::kTimerLeft;
-    case 24:
-      return Rule::kOogCount;
-    case 58:
-      return Rule::kTimerStatus;
-    case 159:
-      return Rule::kMeterRoll;
-    case 163:
-      return Rule::kBushelCounter;
-    case 179:
-      return Rule::kSwitches;
-    case 185:
-      return Rule::kShutdownPair;
-    case 187:
-      return Rule::kMcState;
-    case 188:
-      return Rule::kRunFlags;
-    case 256:
-      return Rule::kNotCopied;
-    case 257:
-      return Rule::kMcModeFlags;
-    case 266:
-      return Rule::kPanelOptions;
-    default:
-      return Rule::kCopy;
+// Every timer-left row names the item that reloads it, and that item is the
+// reload of exactly that field.
+constexpr bool ReloadColumnMatchesTheItems() {
+  for (const Field& f : kStatusFrameLayout) {
+    if ((f.rule == Rule::kTimerLeft) != (f.reload_item != 0)) return false;
+    if (f.reload_item == 0) continue;
+    const CommandItem& item = Item(f.reload_item);
+    if (item.retire != Retire::kReload || item.offset != f.offset || item.length != f.Width()) {
+      return false;
+    }
   }
+  for (const CommandItem& item : kCommandItems) {
+    if (item.retire != Retire::kReload) continue;
+    bool named = false;
+    for (const Field& f : kStatusFrameLayout) named = named || f.reload_item == item.number;
+    if (!named) return false;
+  }
+  return true;
 }
+static_assert(ReloadColumnMatchesTheItems());
 
 // Items whose echo is compared at the place of their field with no rule of
-// their own; the others are retired inside the rules above or by the builder.
+// their own; the others are retired inside the rules of the pass below or by
+// the builder.
 constexpr bool CheckedAtField(Retire r) {
   return r == Retire::kEcho || r == Retire::kEchoNextFrame || r == Retire::kAnyByte ||
-         r == Retire::kTwoFlags || r == Retire::kThreeFlags;
+         r == Retire::kPerFlag;
 }
 
 constexpr int LastByte(int number) {
@@ -102,31 +70,43 @@ struct Group {
   std::uint16_t offset = 0;
   std::uint8_t width = 0;
   Rule rule = Rule::kCopy;
+  std::uint8_t reload_item = 0;
   std::uint32_t screens = 0;
   std::uint8_t first_item = 0;  // range in kItemsByOffset
   std::uint8_t item_end = 0;
 };
 
-// Each element of a visited row is one group; the meter roll bytes 159..162
-// and the shutdown pair are handled as one group each.
+// Each element of a visited row is one group; rows that join the row before
+// widen its last group (the meter roll bytes 159..162, the shutdown pair).
 template <class Visit>
 constexpr void ForEachGroup(Visit visit) {
-  for (const Field& f : kStatusFrameLayout) {
-    if (f.use != Use::kVisited) continue;
+  constexpr std::size_t kRows = std::size(kStatusFrameLayout);
+  for (std::size_t r = 0; r < kRows; ++r) {
+    const Field& f = kStatusFrameLayout[r];
+    if (f.use != kVisited || f.rule == Rule::kJoinsRowBefore) continue;
     for (int i = 0; i < f.count; ++i) {
-      const int offset = f.At(i);
       int width = f.ElementSize();
-      if ((offset >= 160 && offset <= 162) || offset == 186) continue;
-      if (offset == 159) width = 4;
-      if (offset == 185) width = 2;
-      visit(offset, width);
+      if (i == f.count - 1) {
+        for (std::size_t j = r + 1;
+             j < kRows && kStatusFrameLayout[j].rule == Rule::kJoinsRowBefore; ++j) {
+          width += kStatusFrameLayout[j].Width();
+        }
+      }
+      Group g;
+      g.offset = static_cast<std::uint16_t>(f.At(i));
+      g.width = static_cast<std::uint8_t>(width);
+      if (i == 0) {
+        g.rule = f.rule;
+        g.reload_item = f.reload_item;
+      }
+      visit(g);
     }
   }
 }
 
 constexpr int CountGroups() {
   int n = 0;
-  ForEachGroup([&](int, int) { ++n; });
+  ForEachGroup([&](const Group&) { ++n; });
   return n;
 }
 
@@ -134,18 +114,15 @@ constexpr auto kGroups = [] {
   std::array<Group, CountGroups()> groups{};
   int n = 0;
   int item = 0;
-  ForEachGroup([&](int offset, int width) {
-    Group& g = groups[n++];
-    g.offset = static_cast<std::uint16_t>(offset);
-    g.width = static_cast<std::uint8_t>(width);
-    g.rule = RuleAt(offset);
-    for (int b = offset; b < offset + width; ++b) g.screens |= ScreensShowing(b);
+  ForEachGroup([&](Group g) {
+    for (int b = g.offset; b < g.offset + g.width; ++b) g.screens |= ScreensShowing(b);
     g.first_item = static_cast<std::uint8_t>(item);
     while (item < static_cast<int>(kItemsByOffset.size()) &&
-           LastByte(kItemsByOffset[item]) < offset + width) {
+           LastByte(kItemsByOffset[item]) < g.offset + g.width) {
       ++item;
     }
     g.item_end = static_cast<std::uint8_t>(item);
+    groups[n++] = g;
   });
   return groups;
 }();
@@ -178,13 +155,7 @@ constexpr auto kCheckGroupOf = [] {
     for (int i = kGroups[g].first_item; i < kGroups[g].item_end; ++i) {
       of[kItemsByOffset[i]] = static_cast<std::uint8_t>(g);
     }
-    if (kGroups[g].rule == Rule::kTimerLeft) {
-      const int reload = kGroups[g].offset == 9     ? 8
-                         : kGroups[g].offset == 252 ? 10
-                         : kGroups[g].offset == 14  ? 12
-                                                    : 14;
-      of[reload] = static_cast<std::uint8_t>(g);
-    }
+    if (kGroups[g].reload_item != 0) of[kGroups[g].reload_item] = static_cast<std::uint8_t>(g);
   }
   return of;
 }();
@@ -197,15 +168,14 @@ constexpr auto kItemOfFlag = [] {
   return of;
 }();
 
-inline constexpr int kMeterRollGroup = kGroupOf[159];
-inline constexpr int kBushelGroup = kGroupOf[163];
+inline constexpr int kMeterRollGroup = kGroupOf[kMrControl.offset];
+inline constexpr int kBushelGroup = kGroupOf[kBphCal.offset];
+static_assert(kGroups[kMeterRollGroup].rule == Rule::kMeterRoll &&
+              kGroups[kBushelGroup].rule == Rule::kBushelCounter);
 
-constexpr int SchemeOf(std::uint8_t mc_state) {
-  return mc_state & 0x07;
-}
-constexpr int DryingCriteria(std::uint8_t mc_mode_flags) {
-  return (mc_mode_flags >> 4) & 0x07;
-}
+// The request that zeroes the bushel counter travels in this item.
+inline constexpr int kZeroingItem = ItemFor(kMrAdjustMode);
+inline constexpr int kPanelOptionsItem = ItemFor(kPanelOptions);
 
 constexpr std::uint32_t kMaxPreviousLoadTime = 86400;
 
@@ -334,6 +304,15 @@ class Pass {
     Mark(kCheckGroupOf[item]);
   }
   std::uint8_t Req(int offset) const { return s_.requested.Get(offset); }
+  std::uint8_t Req(Field f, int index = 0) const { return Req(f.At(index)); }
+  // Element `index` of a one-byte field: as the frame brings it, as the
+  // status copy will hold it.
+  std::uint8_t FrameByte(Field f, int index = 0) const { return frame_[f.At(index)]; }
+  std::uint8_t NextByte(Field f, int index = 0) const { return next_[f.At(index)]; }
+  bool StagedBatchByTime() const {
+    return NextByte(kDryingMode) == kStagedBatch &&
+           DryingCriteria(NextByte(kMcModeFlags)) == kDryingCriteriaTime;
+  }
   bool EqualsRequest(const std::uint8_t* bytes, int offset, int length) const {
     for (int i = 0; i < length; ++i) {
       if (bytes[offset + i] != Req(offset + i)) return false;
@@ -351,6 +330,7 @@ class Pass {
   void VisitGroup(const Group& g) {
     switch (g.rule) {
       case Rule::kCopy:
+      case Rule::kJoinsRowBefore:  // never a group of its own
         CopyIfChanged(g);
         break;
       case Rule::kDryingMode:
@@ -401,32 +381,19 @@ class Pass {
     redraw_ |= g.screens;
     if (view_refresh_) Defer(ActionKind::kViewRule);
     Defer(ActionKind::kBatchButtons);
-    if (next_[8] != 1) {
+    if (NextByte(kDryingMode) != kStagedBatch) {
       s_.batch_moisture_flag.store(0, std::memory_order_relaxed);
-    } else if (DryingCriteria(next_[257]) == 1) {
+    } else if (StagedBatchByTime()) {
       s_.batch_moisture_flag.store(1, std::memory_order_relaxed);
-    }
-  }
-
-  static int ReloadItemAt(int offset) {
-    switch (offset) {
-      case 9:
-        return 8;
-      case 252:
-        return 10;
-      case 14:
-        return 12;
-      default:
-        return 14;
     }
   }
 
   // The time left of a batch timer stays as shown while its reload is
   // pending, so the batch window does not flick back to the old count.
   void TimerLeft(const Group& g) {
-    const int reload = ReloadItemAt(g.offset);
+    const int reload = g.reload_item;
     if (Pending(reload)) {
-      if (EqualsRequest(frame_, g.offset, 2)) Retire(reload);
+      if (EqualsRequest(frame_, g.offset, g.width)) Retire(reload);
       if (Pending(reload)) return;
     }
     CopyIfChanged(g);
@@ -436,17 +403,20 @@ class Pass {
     if (!Changed(g)) return;
     Copy(g);
     redraw_ |= g.screens;
-    const std::uint32_t count = next_[24] * 60u + next_[25];
+    const auto count = static_cast<std::uint32_t>(DecodeField(next_, kOogTimerCount));
     if (count < s_.processing.load_timer_minimum) s_.processing.load_timer_minimum = count;
   }
 
+  // A load cycle in automatic: its start arms the smallest count, its end
+  // gives the time the load took.
   void TimerStatus(const Group& g) {
     if (!Changed(g)) return;
-    const std::uint8_t before = next_[58];
-    const std::uint8_t after = frame_[58];
-    if (((before ^ after) & 0x80) != 0 && (next_[179] & 0x10) != 0) {
-      const std::uint32_t preset = next_[26] * 60u + next_[27];
-      if ((before & 0x80) != 0) {
+    const std::uint8_t before = NextByte(kTimerStatusFlags);
+    const std::uint8_t after = FrameByte(kTimerStatusFlags);
+    const bool load_auto = (NextByte(kDioSwitches, kSwitchByte179) & kSwitchLoadAuto) != 0;
+    if (((before ^ after) & kTimerLoadCycle) != 0 && load_auto) {
+      const auto preset = static_cast<std::uint32_t>(DecodeField(next_, kOogTimerPreset));
+      if ((before & kTimerLoadCycle) != 0) {
         // A count that never went below the preset gives 0, not a wrapped
         // huge time.
         std::uint32_t minimum = s_.processing.load_timer_minimum;
@@ -462,54 +432,73 @@ class Pass {
     redraw_ |= g.screens;
   }
 
-  // The knob on the control panel reports through bytes 159..162: the
-  // requested values follow it so the meter roll screen shows the knob.
+  // The knob on the control panel reports through `mr_control` and
+  // `mr_speed_echo`: the requested values follow it so the meter roll screen
+  // shows the knob.
   void MeterRoll() {
-    const std::uint8_t control = frame_[159];
+    const std::uint8_t control = FrameByte(kMrControl);
     if (!knob_mode_) {
-      if (((control ^ next_[159]) & 0x80) != 0) {
+      if (((control ^ NextByte(kMrControl)) & kMrKnobPressed) != 0) {
         if (!meter_roll_visible_) s_.open_meter_roll_request.store(1, std::memory_order_release);
-        next_[159] = control;
+        next_[kMrControl.offset] = control;
         Redraw(Screen::kMeterRoll);
       }
-      if ((control & 0x3F) != Req(159)) {
-        s_.requested.Set(159, control & 0x3F);
+      const std::uint8_t value = control & kMrControlValue;
+      if (value != Req(kMrControl)) {
+        s_.requested.Set(kMrControl.offset, value);
         Redraw(Screen::kMeterRoll);
       }
-      for (int offset = 160; offset <= 162; ++offset) {
-        if (!Pending(53) && frame_[offset] != Req(offset)) {
-          s_.requested.Set(offset, frame_[offset]);
+      for (int i = 0; i < kMrSpeedEcho.count; ++i) {
+        if (!Pending(kMeterRollControlItem) && FrameByte(kMrSpeedEcho, i) != Req(kMrSpeedEcho, i)) {
+          s_.requested.Set(kMrSpeedEcho.At(i), FrameByte(kMrSpeedEcho, i));
           Redraw(Screen::kMeterRoll);
         }
       }
-      if (Pending(53) && EqualsRequest(frame_, 159, 4)) Retire(53);
-    } else if (Pending(47) && EqualsRequest(frame_, 159, 4)) {
-      Retire(47);
+      if (Pending(kMeterRollControlItem) && FrameShowsRequest(kMeterRollControlItem)) {
+        Retire(kMeterRollControlItem);
+      }
+    } else if (Pending(kMeterRollResendItem) && FrameShowsRequest(kMeterRollControlItem)) {
+      // While the on-screen buttons adjust, the same comparison retires the
+      // re-send instead.
+      Retire(kMeterRollResendItem);
     }
-    if (Pending(52) && frame_[160] == next_[156] && frame_[161] == next_[157] &&
-        frame_[162] == next_[158]) {
-      Retire(52);
+    // The speeds re-sent from the status copy are back when the frame shows
+    // them where the item wrote them.
+    const CommandItem& speeds = Item(kMeterRollSpeedsItem);
+    if (Pending(speeds.number) &&
+        std::memcmp(frame_ + speeds.offset, next_ + speeds.from, speeds.length) == 0) {
+      Retire(speeds.number);
     }
-    if (Pending(48) && frame_[161] == Req(161)) Retire(48);
+    if (Pending(kSpeedAtSetpointItem) && FrameShowsRequest(kSpeedAtSetpointItem)) {
+      Retire(kSpeedAtSetpointItem);
+    }
+  }
+
+  // The frame itself (not the status copy) shows the requested value of
+  // `item` at the item's offset.
+  bool FrameShowsRequest(int item) const {
+    return EqualsRequest(frame_, Item(item).offset, Item(item).length);
   }
 
   void BushelZeroing() {
-    const std::uint8_t mode = Req(238);
-    if ((mode & 0x08) == 0) return;
-    Raise(71);
-    if (next_[164] == 0 && next_[165] == 0 && next_[166] == 0 && next_[167] == 0) {
+    const std::uint8_t mode = Req(kMrAdjustMode);
+    if ((mode & kMrAdjustZeroBushels) == 0) return;
+    Raise(kZeroingItem);
+    if (DecodeField(next_, kBushelSeconds) == 0) {
       std::uint8_t current = mode;
-      while ((current & 0x08) != 0 &&
-             !s_.requested.Replace(238, current, static_cast<std::uint8_t>(current & ~0x08))) {
-        current = Req(238);
+      while ((current & kMrAdjustZeroBushels) != 0 &&
+             !s_.requested.Replace(kMrAdjustMode.offset, current,
+                                   static_cast<std::uint8_t>(current & ~kMrAdjustZeroBushels))) {
+        current = Req(kMrAdjustMode);
       }
     }
   }
 
   void UpdateBatchMoistureFromSwitches() {
     std::uint8_t flag = 0;
-    if (next_[8] == 1) {
-      flag = ((next_[179] & 0x02) != 0 || DryingCriteria(next_[257]) == 1) ? 1 : 0;
+    if (NextByte(kDryingMode) == kStagedBatch) {
+      const bool one_speed = (NextByte(kDioSwitches, kSwitchByte179) & kSwitchUnload1Speed) != 0;
+      flag = one_speed || StagedBatchByTime() ? 1 : 0;
     }
     s_.batch_moisture_flag.store(flag, std::memory_order_relaxed);
   }
@@ -530,8 +519,8 @@ class Pass {
     if (!Changed(g)) return;
     Copy(g);
     redraw_ |= g.screens;
-    const std::uint8_t warning = next_[185];
-    const std::uint8_t node = next_[186];
+    const std::uint8_t warning = NextByte(kShutdownWarningId);
+    const std::uint8_t node = NextByte(kShutdownNodeId);
     if (warning == 0) return;
     ProcessingState& p = s_.processing;
     const bool same = node == p.last_shutdown_node && warning == p.last_shutdown_warning;
@@ -545,11 +534,14 @@ class Pass {
 
   void McState(const Group& g) {
     if (!Changed(g)) return;
-    const std::uint8_t before = next_[187];
-    const std::uint8_t after = frame_[187];
+    const std::uint8_t before = NextByte(kMcState);
+    const std::uint8_t after = FrameByte(kMcState);
     // Leaving automatic advanced control: the dryer gets the panel's meter
     // roll speeds back.
-    if (SchemeOf(before) == 3 && (before & 0x80) != 0 && (after & 0x80) == 0) Raise(52);
+    if (McScheme(before) == kSchemeAdvanced && (before & kMcAutomatic) != 0 &&
+        (after & kMcAutomatic) == 0) {
+      Raise(kMeterRollSpeedsItem);
+    }
     Copy(g);
     redraw_ |= g.screens | ScreenBit(Screen::kLineGraphText) | ScreenBit(Screen::kMeterRoll);
   }
@@ -558,7 +550,7 @@ class Pass {
     if (!Changed(g)) return;
     Copy(g);
     redraw_ |= g.screens;
-    const bool prompt = (next_[188] & 0x20) != 0 && !prompt_dismissed_;
+    const bool prompt = (NextByte(kRunFlags) & kRunDefaultsSwitch) != 0 && !prompt_dismissed_;
     s_.defaults_prompt_request.store(prompt ? 1 : 0, std::memory_order_release);
   }
 
@@ -566,23 +558,22 @@ class Pass {
     if (!Changed(g)) return;
     Copy(g);
     redraw_ |= g.screens | ScreenBit(Screen::kBatchDrying);
-    const bool flag = next_[8] == 1 && DryingCriteria(next_[257]) == 1;
-    s_.batch_moisture_flag.store(flag ? 1 : 0, std::memory_order_relaxed);
+    s_.batch_moisture_flag.store(StagedBatchByTime() ? 1 : 0, std::memory_order_relaxed);
   }
 
   void PanelOptions(const Group& g) {
     if (!Changed(g)) return;
     Copy(g);
     redraw_ |= g.screens;
-    const std::uint8_t options = next_[266];
-    s_.units_flag.store((options & 0x80) != 0 ? 1 : 0, std::memory_order_relaxed);
-    if (((options ^ s_.processing.saved_panel_options) & 0x40) != 0) {
+    const std::uint8_t options = NextByte(kPanelOptions);
+    s_.units_flag.store((options & kCelsius) != 0 ? 1 : 0, std::memory_order_relaxed);
+    if (((options ^ s_.processing.saved_panel_options) & kGraphView) != 0) {
       Defer(ActionKind::kViewRule);
     }
     s_.processing.saved_panel_options = options;
-    if (Pending(78)) {
+    if (Pending(kPanelOptionsItem)) {
       Redraw(Screen::kDryingModeScreens);
-      if (Req(266) == options) Retire(78);
+      if (Req(kPanelOptions) == options) Retire(kPanelOptionsItem);
     }
   }
 
@@ -607,20 +598,13 @@ class Pass {
           }
         }
         break;
-      case Retire::kTwoFlags:
-        if (Pending(number, kItem59ByteFlag) && next_[216] == Req(216)) {
-          Retire(number, kItem59ByteFlag);
-        }
-        if (Pending(number, kItem59Bit6Flag) && ((next_[217] ^ Req(217)) & 0x40) == 0) {
-          Retire(number, kItem59Bit6Flag);
-        }
-        break;
-      case Retire::kThreeFlags:
-        if (Pending(number, kItem60Bits23Flag) && ((next_[218] ^ Req(218)) & 0x0C) == 0) {
-          Retire(number, kItem60Bits23Flag);
-        }
-        if (Pending(number, kItem60Bits347Flag) && ((next_[219] ^ Req(219)) & 0x98) == 0) {
-          Retire(number, kItem60Bits347Flag);
+      case Retire::kPerFlag:
+        for (int f = 0; f < item.flags; ++f) {
+          const FlagEcho& echo = item.echoes[f];
+          if (echo.mask != 0 && Pending(number, f) &&
+              ((next_[echo.offset] ^ Req(echo.offset)) & echo.mask) == 0) {
+            Retire(number, f);
+          }
         }
         break;
       default:

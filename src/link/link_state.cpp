@@ -33,23 +33,31 @@ void PendingFlags::Raise(int item, int flag) {
   }
 }
 
-std::uint8_t PendingFlags::BeginWrite(int item, int flag) {
-  const std::uint8_t previous =
-      flags_[FirstFlag(item) + flag].exchange(0, std::memory_order_relaxed);
+PendingFlags::SlotWrite PendingFlags::BeginWrite(int item) {
+  SlotWrite write;
+  for (int f = 0; f < Item(item).flags; ++f) {
+    write.previous[f] = flags_[FirstFlag(item) + f].exchange(0, std::memory_order_relaxed);
+  }
   // The bytes written next are release stores: a reader that sees one of
-  // them also sees the flag drop.
-  return previous;
+  // them also sees the flags drop.
+  return write;
 }
 
-void PendingFlags::EndWrite(int item, int flag, std::uint8_t previous) {
-  std::atomic<std::uint8_t>& f = flags_[FirstFlag(item) + flag];
-  // The link thread may have raised it meanwhile (items 52 and 71); any
-  // fresh non-zero generation will do.
-  std::uint8_t current = f.load(std::memory_order_relaxed);
-  std::uint8_t next = NextGeneration(current != 0 ? current : previous);
-  while (!f.compare_exchange_weak(current, next, std::memory_order_release,
+void PendingFlags::EndWrite(int item, int flag, const SlotWrite& write) {
+  for (int f = 0; f < Item(item).flags; ++f) {
+    std::atomic<std::uint8_t>& a = flags_[FirstFlag(item) + f];
+    // The link thread may have raised a flag meanwhile (items 52 and 71);
+    // any fresh non-zero generation will do. A flag that was clear and
+    // still is stays clear unless it is the one being raised.
+    std::uint8_t current = a.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::uint8_t base = current != 0 ? current : write.previous[f];
+      if (f != flag && base == 0) break;
+      if (a.compare_exchange_weak(current, NextGeneration(base), std::memory_order_release,
                                   std::memory_order_relaxed)) {
-    next = NextGeneration(current != 0 ? current : previous);
+        break;
+      }
+    }
   }
 }
 

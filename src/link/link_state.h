@@ -62,8 +62,16 @@ class PendingFlags {
   }
 
   // Slot writing: BeginWrite before the first byte, EndWrite after the last.
-  std::uint8_t BeginWrite(int item, int flag);
-  void EndWrite(int item, int flag, std::uint8_t previous);
+  // Every flag of the item drops for the write, not only the one being
+  // raised: items 59 and 60 carry several flags over one slot, and a reader
+  // led there by another flag would otherwise pair old and new bytes.
+  // EndWrite raises `flag` and gives every other flag that was set a fresh
+  // generation, so a comparison made before the write retires nothing.
+  struct SlotWrite {
+    std::array<std::uint8_t, kMostFlagsPerItem> previous{};
+  };
+  SlotWrite BeginWrite(int item);
+  void EndWrite(int item, int flag, const SlotWrite& write);
 
   // All flags at once, for the builder and frame processing (acquire).
   void LoadAll(std::uint8_t* out) const;

@@ -11,11 +11,6 @@ bool ValidItem(int number) {
   return number >= 1 && number <= kCommandItemCount;
 }
 
-int ItemOf(Field field, int index) {
-  if (index < 0 || index >= field.count) return 0;
-  return ItemAt(field.At(index), field.ElementSize());
-}
-
 }  // namespace
 
 void ItemStartBytes(const LinkState& state, int number, std::uint8_t* out) {
@@ -40,14 +35,14 @@ bool CommitItem(LinkState& state, int number, std::span<const std::uint8_t> byte
     return true;
   }
   if (bytes.size() != item.length) return false;
-  const std::uint8_t previous = state.pending.BeginWrite(number, flag);
+  const PendingFlags::SlotWrite write = state.pending.BeginWrite(number);
   for (int i = 0; i < item.length; ++i) state.requested.Set(item.from + i, bytes[i]);
-  state.pending.EndWrite(number, flag, previous);
+  state.pending.EndWrite(number, flag, write);
   return true;
 }
 
 std::int64_t StartValue(const LinkState& state, Field field, int index) {
-  const int number = ItemOf(field, index);
+  const int number = ItemFor(field, index);
   if (number == 0) return state.status.Value(field, index);
   std::array<std::uint8_t, kFrameSize> bytes{};
   ItemStartBytes(state, number, bytes.data() + field.At(index));
@@ -55,7 +50,7 @@ std::int64_t StartValue(const LinkState& state, Field field, int index) {
 }
 
 bool CommitValue(LinkState& state, Field field, std::int64_t value, int index) {
-  const int number = ItemOf(field, index);
+  const int number = ItemFor(field, index);
   if (number == 0) return false;
   std::array<std::uint8_t, kFrameSize> bytes{};
   EncodeField(bytes.data(), field, value, index);
@@ -66,7 +61,7 @@ bool CommitValue(LinkState& state, Field field, std::int64_t value, int index) {
 
 bool CommitBits(LinkState& state, Field field, std::uint8_t mask, std::uint8_t bits, int index) {
   if (field.ElementSize() != 1) return false;
-  const int number = ItemOf(field, index);
+  const int number = ItemFor(field, index);
   if (number == 0) return false;
   std::uint8_t current = 0;
   ItemStartBytes(state, number, &current);
@@ -79,7 +74,7 @@ void CommitPanelClock(LinkState& state, const platform::LocalTime& now) {
       static_cast<std::uint8_t>(now.minute), static_cast<std::uint8_t>(now.hour),
       static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.month),
       static_cast<std::uint8_t>(now.year % 100)};
-  CommitItem(state, 21, bytes);
+  CommitItem(state, kPanelClockItem, bytes);
 }
 
 }  // namespace dryer_link

@@ -20,6 +20,8 @@ struct StatusSnapshot {
   std::array<std::uint8_t, kFrameSize> bytes{};
 
   std::uint8_t Byte(int offset) const { return bytes[offset]; }
+  // Element `index` of a one-byte field.
+  std::uint8_t Byte(Field field, int index = 0) const { return bytes[field.At(index)]; }
   // Element `index` of `field` in its encoding (timers in total seconds).
   std::int64_t Value(Field field, int index = 0) const {
     return DecodeField(bytes.data(), field, index);

@@ -21,6 +21,11 @@ class BytePort {
   // Discards whatever is unread in the receive buffer and unsent in the
   // transmit buffer.
   virtual void Purge() = 0;
+
+  // The system error with which the line went away for good (a USB adapter
+  // unplugged, the far end of a pseudo-terminal closed), 0 while it works.
+  // Such a port stays dead: its owner closes it and opens the device again.
+  virtual int LostError() const { return 0; }
 };
 
 }  // namespace platform

@@ -98,9 +98,22 @@ std::size_t SerialPort::Read(std::uint8_t* buf, std::size_t max) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    break;  // nothing more now (EAGAIN or 0), or an error such as a hang-up
+    if (n < 0 && errno != EAGAIN) {
+      lost_error_ = errno;  // EIO once the far end is gone
+    } else if (got == 0) {
+      NoteHangUp();  // a hung-up tty reads as empty, never as an error
+    }
+    break;
   }
   return got;
+}
+
+void SerialPort::NoteHangUp() {
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      lost_error_ == 0) {
+    lost_error_ = EIO;
+  }
 }
 
 bool SerialPort::Write(const std::uint8_t* buf, std::size_t len) {
@@ -112,12 +125,18 @@ bool SerialPort::Write(const std::uint8_t* buf, std::size_t len) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      lost_error_ = errno;
+      return false;
+    }
     pollfd p{fd_, POLLOUT, 0};
     const int r = ::poll(&p, 1, kWriteStallMs);
     if (r == 0) return false;
     if (r < 0 && errno != EINTR) return false;
-    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+      NoteHangUp();
+      return false;
+    }
   }
   return true;
 }

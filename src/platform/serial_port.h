@@ -29,6 +29,7 @@ class SerialPort : public BytePort {
   // fails instead of stalling the caller's thread for good.
   bool Write(const std::uint8_t* buf, std::size_t len) override;
   void Purge() override;
+  int LostError() const override { return lost_error_; }
 
   // Bytes received and not yet read.
   std::size_t Available() const;
@@ -37,7 +38,10 @@ class SerialPort : public BytePort {
 
  private:
   explicit SerialPort(int fd) : fd_(fd) {}
+  // Notes EIO as the lost error when the device has hung up.
+  void NoteHangUp();
   int fd_;
+  int lost_error_ = 0;
 };
 
 }  // namespace platform

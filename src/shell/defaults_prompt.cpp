@@ -68,7 +68,7 @@ void RegisterSwitchPicture() {
 bool PromptProc(ui::Window dialog, const ui::Message& m) {
   switch (m.id) {
     case ui::MessageId::kInitDialog:
-      ui::CenterWindow(dialog, WindowOf(WindowId::kLineGraph));
+      ui::CenterWindow(dialog, ui::GetOwner(dialog));
       return true;
     case ui::MessageId::kCommand:
       if (m.param1 == kDefaultsPromptExit) {
@@ -85,9 +85,9 @@ bool PromptProc(ui::Window dialog, const ui::Message& m) {
 
 }  // namespace
 
-void ShowDefaultsSwitchPrompt() {
+int ServeDefaultsPrompt(const DialogRequest& request) {
   RegisterSwitchPicture();
-  ui::DialogBox(PromptTemplate(), WindowOf(WindowId::kLineGraph), PromptProc);
+  return ui::DialogBox(PromptTemplate(), request.owner, PromptProc);
 }
 
 }  // namespace shell

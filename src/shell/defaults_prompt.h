@@ -4,13 +4,17 @@
 // the rest of the run.
 #pragma once
 
+#include "shell/plug_ins.h"
+
 namespace shell {
 
-inline constexpr int kDefaultsPromptTemplate = 33;
+inline constexpr int kDefaultsPromptTemplate = DialogNumber(ShellDialog::kDefaultsPrompt);
 inline constexpr int kDefaultsPromptExit = 1101;
 inline constexpr int kDefaultsSwitchPicture = 254;
 
-// Modal, owned by `LINE_GRAPH_WINDOW` and centred over it.
-void ShowDefaultsSwitchPrompt();
+// Modal, owned by `request.owner` (`LINE_GRAPH_WINDOW`) and centred over
+// it; returns the EXIT button's id once pressed. The server of
+// ShellDialog::kDefaultsPrompt.
+int ServeDefaultsPrompt(const DialogRequest& request);
 
 }  // namespace shell

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "lang/string_table.h"
+#include "link/command_items.h"
 #include "link/status_frame.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
-#include "shell/defaults_prompt.h"
 #include "shell/main_window.h"
 #include "shell/plug_ins.h"
 #include "shell/shell_state.h"
@@ -32,14 +32,8 @@ constexpr char16_t kLearningPeriodCaption[] = u"MOISTURE CONTROL LEARNING PERIOD
 constexpr char16_t kAutoStartRunningText[] = u"Cannot initiate auto-start with dryer running.";
 constexpr char16_t kAutoStartRunningCaption[] = u"ATTENTION";
 
-constexpr int kDioSwitches179 = 179;
-
-ScreenOpeners& Openers() {
-  return *InstalledPlugIns().openers;
-}
-
 int Scheme(const f::StatusSnapshot& s) {
-  return s.Byte(f::kMcState.offset) & 0x07;
+  return f::McScheme(s.Byte(f::kMcState));
 }
 
 // The meter roll screen is modal: it is visible exactly while the opener
@@ -47,14 +41,15 @@ int Scheme(const f::StatusSnapshot& s) {
 void OpenMeterRoll() {
   ShellState& state = State();
   state.meter_roll_screen_visible.store(1);
-  Openers().OpenMeterRollScreen(MainWindow());
+  OpenShellDialog(ShellDialog::kMeterRoll, MainWindow());
   state.meter_roll_screen_visible.store(0);
 }
 
 // The moisture-control learning period is still running on an advanced
-// scheme with the learning switch on.
+// scheme with the unload switch in its two-speed position.
 bool LearningPeriodActive(const f::StatusSnapshot& s) {
-  return s.Byte(f::kMcLearningMinutes.offset) != 0 && (s.Byte(kDioSwitches179) & 0x04) != 0;
+  return s.Byte(f::kMcLearningMinutes) != 0 &&
+         (s.Byte(f::kDioSwitches, f::kSwitchByte179) & f::kSwitchUnload2Speed) != 0;
 }
 
 bool ConfirmDespiteLearningPeriod() {
@@ -63,15 +58,19 @@ bool ConfirmDespiteLearningPeriod() {
          ui::kIdYes;
 }
 
-void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field, int item) {
-  TemperatureEntryRequest request;
-  request.current = static_cast<int>(s.Value(field));
-  request.item = item;
-  Openers().OpenTemperatureEntry(request, WindowOf(WindowId::kTempSelect));
+void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field) {
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kTempSelect);
+  request.temperature.current = static_cast<int>(s.Value(field));
+  request.temperature.item = f::ItemFor(field);
+  OpenShellDialog(ShellDialog::kTemperatureKeypad, request);
 }
 
 void OpenMoistureSetpoint() {
-  Openers().OpenMoistureSetpoint(kMoistureSetpointMode, WindowOf(WindowId::kLineGraph));
+  DialogRequest request;
+  request.owner = WindowOf(WindowId::kLineGraph);
+  request.mode = kMoistureSetpointMode;
+  OpenShellDialog(ShellDialog::kMoistureSetpoint, request);
 }
 
 void ShowTempSelect() {
@@ -92,31 +91,32 @@ void RunMiscDialogue() {
   if (state.link.batch_moisture_flag.load() != 0) return;
 
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  const std::uint8_t drying_mode = s.Byte(f::kDryingMode.offset);
-  const std::uint8_t mc_state = s.Byte(f::kMcState.offset);
-  const std::uint8_t mc_mode_flags = s.Byte(f::kMcModeFlags.offset);
-  const bool staged_moisture_bits = (mc_state & 0x06) == 0x06;
-  const bool five_speed_bits = (mc_mode_flags & 0x30) != 0;
+  const std::uint8_t drying_mode = s.Byte(f::kDryingMode);
+  const std::uint8_t mc_state = s.Byte(f::kMcState);
+  const std::uint8_t mc_mode_flags = s.Byte(f::kMcModeFlags);
+  const bool staged_moisture_bits = (mc_state & f::kMcStagedBatchBits) == f::kMcStagedBatchBits;
+  const bool time_or_temperature =
+      (mc_mode_flags & (f::kCriterionTime | f::kCriterionTemperature)) != 0;
 
-  if (drying_mode != 1 || (!staged_moisture_bits && !five_speed_bits)) {
+  if (drying_mode != f::kStagedBatch || (!staged_moisture_bits && !time_or_temperature)) {
     switch (Scheme(s)) {
-      case 1:
-        if (drying_mode == 3) {
-          OpenTemperatureEntry(s, f::kTempSp3, 42);
-          OpenTemperatureEntry(state.link.status.Snapshot(), f::kTempSp2, 41);
+      case f::kSchemeBasic:
+        if (drying_mode == f::kDryingModeTwoSetpoints) {
+          OpenTemperatureEntry(s, f::kTempSp3);
+          OpenTemperatureEntry(state.link.status.Snapshot(), f::kTempSp2);
         } else {
-          OpenTemperatureEntry(s, f::kTempSp, 40);
+          OpenTemperatureEntry(s, f::kTempSp);
         }
         break;
-      case 3:
+      case f::kSchemeAdvanced:
         if (LearningPeriodActive(s) && !ConfirmDespiteLearningPeriod()) return;
         OpenMoistureSetpoint();
         break;
-      case 4:
+      case f::kSchemeMoistureFiveSpeed:
         OpenMoistureSetpoint();
         break;
-      case 5:
-        OpenTemperatureEntry(s, f::kTempSp, 40);
+      case f::kSchemeTemperatureFiveSpeed:
+        OpenTemperatureEntry(s, f::kTempSp);
         break;
       default:
         break;
@@ -124,10 +124,10 @@ void RunMiscDialogue() {
     return;
   }
   // Staged batch drying under moisture control.
-  if ((mc_mode_flags & 0x40) != 0 && (mc_state & 0x80) != 0) {
+  if ((mc_mode_flags & f::kCriterionMoisture) != 0 && (mc_state & f::kMcAutomatic) != 0) {
     OpenMoistureSetpoint();
-  } else if ((mc_mode_flags & 0x02) == 0) {
-    OpenTemperatureEntry(s, f::kTempSp, 40);
+  } else if ((mc_mode_flags & f::kMcModeDualPlenum) == 0) {
+    OpenTemperatureEntry(s, f::kTempSp);
   } else {
     ShowTempSelect();
   }
@@ -136,20 +136,22 @@ void RunMiscDialogue() {
 void RunAutoStart() {
   ShellState& state = State();
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  if ((s.Byte(f::kAutoStartFlags.offset) & 0x01) != 0) return;
-  if ((s.Byte(f::kRunFlags.offset) & 0x40) != 0) {
+  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) return;
+  if ((s.Byte(f::kRunFlags) & f::kRunDryerRuns) != 0) {
     ui::MessageBox(MainWindow(), kAutoStartRunningText, kAutoStartRunningCaption,
                    {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kNone});
     return;
   }
   // Auto-start goes on only once the operator has read the switch notice.
-  if (!Openers().ShowAutoStartSwitchNotice(MainWindow())) return;
+  if (OpenShellDialog(ShellDialog::kAutoStartSwitchNotice, MainWindow()) != kSwitchNoticeOk) {
+    return;
+  }
   state.auto_start_active = 1;
   // The auto-start screens edit from what the dryer reports now; the flags
   // stay clear until the operator changes something.
   const f::StatusSnapshot now = state.link.status.Snapshot();
-  state.link.requested.Set(f::kAutoStartFlags.offset, now.Byte(f::kAutoStartFlags.offset));
-  state.link.requested.Set(f::kAutoStartAux.offset, now.Byte(f::kAutoStartAux.offset));
+  state.link.requested.Set(f::kAutoStartFlags.offset, now.Byte(f::kAutoStartFlags));
+  state.link.requested.Set(f::kAutoStartAux.offset, now.Byte(f::kAutoStartAux));
   HideMainDisplay();
   ui::ShowWindow(WindowOf(WindowId::kWarning), false);
   ui::ShowWindow(WindowOf(WindowId::kSetupSelection), false);
@@ -161,7 +163,8 @@ void OpenMeterRollCommand() {
   ShellState& state = State();
   state.meter_roll_dialog_open = 1;
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  if (Scheme(s) == 3 && LearningPeriodActive(s) && !ConfirmDespiteLearningPeriod()) return;
+  if (Scheme(s) == f::kSchemeAdvanced && LearningPeriodActive(s) && !ConfirmDespiteLearningPeriod())
+    return;
   OpenMeterRoll();
 }
 
@@ -196,7 +199,7 @@ void OnMainCommand(int command) {
       OpenMeterRollCommand();
       break;
     case kCmdDefaultsPrompt:
-      ShowDefaultsSwitchPrompt();
+      OpenShellDialog(ShellDialog::kDefaultsPrompt, WindowOf(WindowId::kLineGraph));
       break;
     default:
       break;

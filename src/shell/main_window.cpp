@@ -42,23 +42,19 @@ const MainButtonSpec* SpecByCommand(int command) {
   return nullptr;
 }
 
-void OnCreate(ui::Window window) {
-  auto data = std::make_shared<MainWindowData>();
+void OnCreate(MainWindowData& data) {
   for (const MainButtonSpec& b : kMainButtons) {
     if (b.picture == 0) continue;
     auto slot = std::make_unique<lang::PictureSlot>(b.picture);
     slot->Load();
-    data->slots.push_back(std::move(slot));
+    data.slots.push_back(std::move(slot));
   }
-  for (int number : kMainResourcePictures) data->resources.push_back(ui::ResourcePicture(number));
-  ui::SetWindowData(window, data);
+  for (int number : kMainResourcePictures) data.resources.push_back(ui::ResourcePicture(number));
 }
 
-void OnDestroy(ui::Window window) {
-  if (auto* data = ui::WindowData<MainWindowData>(window)) {
-    for (auto& slot : data->slots) slot->Free();
-    data->resources.clear();
-  }
+void OnDestroy(MainWindowData& data) {
+  for (auto& slot : data.slots) slot->Free();
+  data.resources.clear();
   ui::PostQuitMessage(0);
 }
 
@@ -66,45 +62,43 @@ void PaintMain(draw::Canvas& canvas) {
   look::WriteLine(canvas, look::DefaultFace(16, 400), kBetaText, kBetaTextRect, look::kRed);
 }
 
-const draw::Surface* PictureOf(ui::Window window, const MainButtonSpec& spec) {
-  auto* data = ui::WindowData<MainWindowData>(window);
-  if (!data) return nullptr;
+const draw::Surface* PictureOf(const MainWindowData& data, const MainButtonSpec& spec) {
   if (spec.picture != 0) {
     // MISC shows no picture while staged batch drying runs under moisture
     // control: the setpoint dialogue has nothing to offer then.
     if (spec.button == MainButton::kMisc && State().link.batch_moisture_flag.load() != 0) {
       return nullptr;
     }
-    for (const auto& slot : data->slots) {
+    for (const auto& slot : data.slots) {
       if (slot->Index() == spec.picture) return slot->Picture();
     }
     return nullptr;
   }
   for (std::size_t i = 0; i < kMainResourcePictures.size(); ++i) {
-    if (kMainResourcePictures[i] == spec.resource_picture) return data->resources[i].get();
+    if (kMainResourcePictures[i] == spec.resource_picture) return data.resources[i].get();
   }
   return nullptr;
 }
 
-void DrawMainButton(ui::Window window, const ui::DrawItem& item) {
+void DrawMainButton(const MainWindowData& data, const ui::DrawItem& item) {
   const MainButtonSpec* spec = SpecByCommand(item.control_id);
   if (!spec || !item.canvas) return;
-  look::DrawPictureButton(item, PictureOf(window, *spec));
+  look::DrawPictureButton(item, PictureOf(data, *spec));
 }
 
-ui::LResult MainWindowProc(ui::Window window, const ui::Message& m) {
+ui::LResult MainWindowProc(ui::Window window, MainWindowData& data, const ui::Message& m) {
   switch (m.id) {
     case ui::MessageId::kCreate:
-      OnCreate(window);
+      OnCreate(data);
       return 0;
     case ui::MessageId::kDestroy:
-      OnDestroy(window);
+      OnDestroy(data);
       return 0;
     case ui::MessageId::kPaint:
       if (m.canvas) PaintMain(*m.canvas);
       return 0;
     case ui::MessageId::kDrawItem:
-      if (m.draw_item) DrawMainButton(window, *m.draw_item);
+      if (m.draw_item) DrawMainButton(data, *m.draw_item);
       return 1;
     case ui::MessageId::kCommand:
       OnMainCommand(m.param1);
@@ -129,7 +123,8 @@ ui::LResult MainWindowProc(ui::Window window, const ui::Message& m) {
 }  // namespace
 
 void RegisterMainWindowClass() {
-  ui::RegisterWindowClass({std::string(kMainWindowClass), MainWindowProc, look::kBlack});
+  ui::RegisterWindowClass<MainWindowData, MainWindowProc>(std::string(kMainWindowClass),
+                                                          look::kBlack);
 }
 
 ui::Window CreateMainWindow() {

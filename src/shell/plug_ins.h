@@ -1,24 +1,26 @@
 // The places where the screens and logs of the panel program plug into the
 // shell. The shell owns start-up, the window set, the main window and the
 // ticks; what the other screens draw, store and open arrives through these
-// interfaces, handed to start-up in one `PlugIns` block by the program's
-// main().
+// interfaces, handed to start-up in one `PlugIns` block that the program
+// fills from its screen table (src/dryer/screen_table.h).
 //
 // Every interface has a "not installed" form that does nothing visible:
 // a window without its procedure shows its background and caption, a log
-// that is not installed stores nothing, an opener that is not installed
-// opens nothing. None of them pretends to have done its work.
+// that is not installed stores nothing, a dialog without a server does not
+// open. None of them pretends to have done its work.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "link/screen_hooks.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_handle.h"
 #include "shell/log_records.h"
+#include "shell/window_set.h"
 
 namespace shell {
 
@@ -95,41 +97,75 @@ struct TemperatureEntryRequest {
   int item = 0;  // 40 `temp_sp`, 41 `temp_sp_2`, 42 `temp_sp_3`
 };
 
-// PLUG-IN POINT: the screens that the main window and the ticks open but
-// that belong to other screens' code. Each call is modal: it returns when
-// the screen has closed. GUI thread.
-class ScreenOpeners {
- public:
-  virtual ~ScreenOpeners() = default;
-  // The temperature keypad for one setpoint.
-  virtual void OpenTemperatureEntry(const TemperatureEntryRequest& request,
-                                    platform::ui::Window owner) = 0;
-  // The meter roll speed screen (dialog 166).
-  virtual void OpenMeterRollScreen(platform::ui::Window owner) = 0;
-  // The moisture setpoint dialog (dialog 225) in `mode`.
-  virtual void OpenMoistureSetpoint(int mode, platform::ui::Window owner) = 0;
-  // The data logger setup (dialog 258).
-  virtual void OpenDataLoggerSetup(platform::ui::Window owner) = 0;
-  // The auto-start panel switch notice (dialog 614); true once its OK was
-  // pressed, false when it did not open.
-  virtual bool ShowAutoStartSwitchNotice(platform::ui::Window owner) = 0;
+// The dialogs the shell opens, each named by its template number. Every one
+// needs a row in the program's screen table, which names what serves it.
+enum class ShellDialog : std::uint8_t {
+  kDefaultsPrompt,
+  kTemperatureKeypad,
+  kMeterRoll,
+  kMoistureSetpoint,
+  kDataLoggerSetup,
+  kAutoStartSwitchNotice,
+  kCount,
+};
+inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
+
+struct ShellDialogSpec {
+  ShellDialog dialog;
+  int number;  // the dialog template
+  std::string_view opened_by;
 };
 
-class ScreenOpenersNotInstalled : public ScreenOpeners {
- public:
-  void OpenTemperatureEntry(const TemperatureEntryRequest&, platform::ui::Window) override {}
-  void OpenMeterRollScreen(platform::ui::Window) override {}
-  void OpenMoistureSetpoint(int, platform::ui::Window) override {}
-  void OpenDataLoggerSetup(platform::ui::Window) override {}
-  bool ShowAutoStartSwitchNotice(platform::ui::Window) override { return false; }
+inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = {{
+    {ShellDialog::kDefaultsPrompt, 33, "command 34823 (the RESET DEFAULTS switch is on)"},
+    {ShellDialog::kTemperatureKeypad, 101, "MISC, for one temperature setpoint"},
+    {ShellDialog::kMeterRoll, 166, "MISC in knob mode, and command 34822"},
+    {ShellDialog::kMoistureSetpoint, 225, "MISC under moisture control"},
+    {ShellDialog::kDataLoggerSetup, 258, "the second tick, when the long-term log is nearly full"},
+    {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+}};
+
+constexpr int DialogNumber(ShellDialog dialog) {
+  return kShellDialogs[static_cast<int>(dialog)].number;
+}
+
+// What the shell hands a dialog it opens. Each dialog reads the fields that
+// concern it.
+struct DialogRequest {
+  platform::ui::Window owner;
+  TemperatureEntryRequest temperature;  // the temperature keypad
+  int mode = 0;                         // the moisture setpoint dialog
+};
+
+// A dialog's server opens it modally and returns its result (what its
+// EndDialog gave), or kDialogNotOpened.
+using DialogServer = std::function<int(const DialogRequest&)>;
+inline constexpr int kDialogNotOpened = -1;
+// The OK control of the auto-start switch notice: its result once the
+// operator has read it.
+inline constexpr int kSwitchNoticeOk = 1491;
+
+// PLUG-IN POINT: the servers of the shell's dialogs, by dialog. The shell
+// serves its own prompt; any other dialog without a server does not open.
+struct DialogServers {
+  DialogServers();
+  std::array<DialogServer, kShellDialogCount> of_dialog;
+  DialogServer& operator[](ShellDialog dialog) { return of_dialog[static_cast<int>(dialog)]; }
+};
+
+// PLUG-IN POINT: the procedures of the seventeen windows of the set, by
+// window, and of the graph's plot child (`DRAW_GRAPH_WINDOW`). Without one
+// a window shows its background and caption (the warning window: the
+// frame of WarningWindowFrameProc).
+struct WindowProcedures {
+  std::array<platform::ui::WindowProc, kWindowCount> of_window;
+  platform::ui::WindowProc graph_plot;
+  platform::ui::WindowProc& operator[](WindowId id) { return of_window[static_cast<int>(id)]; }
 };
 
 struct PlugIns {
-  // PLUG-IN POINT: window procedures by class name, for the seventeen
-  // windows of the window set and the graph's plot child
-  // ("DRAW_GRAPH_WINDOW"). A class without one gets the shell's default:
-  // its background and caption, nothing more.
-  std::unordered_map<std::string, platform::ui::WindowProc> window_procedures;
+  WindowProcedures windows;
+  DialogServers dialogs;
 
   // PLUG-IN POINT: redraw requests from frame processing for screens that
   // are not windows of the set (the timer panes, the meter roll screen, the
@@ -140,11 +176,16 @@ struct PlugIns {
   std::shared_ptr<DataLogs> data_logs = std::make_shared<DataLogsNotInstalled>();
   std::shared_ptr<ShutdownHistory> shutdown_history =
       std::make_shared<ShutdownHistoryNotInstalled>();
-  std::shared_ptr<ScreenOpeners> openers = std::make_shared<ScreenOpenersNotInstalled>();
 };
 
 // The plug-ins of the running program (start-up installs them).
 PlugIns& InstalledPlugIns();
 void InstallPlugIns(PlugIns plug_ins);
+
+// Opens one of the shell's dialogs through its installed server (GUI
+// thread); returns the server's result, kDialogNotOpened without one.
+int OpenShellDialog(ShellDialog dialog, const DialogRequest& request);
+// The same with a request that gives only the owner.
+int OpenShellDialog(ShellDialog dialog, platform::ui::Window owner);
 
 }  // namespace shell

@@ -2,14 +2,11 @@
 
 #include <atomic>
 
-#include "shell/plug_ins.h"
-
 namespace shell {
 
 namespace {
 
 std::atomic<ShellState*> g_state{nullptr};
-PlugIns g_plug_ins;
 
 }  // namespace
 
@@ -26,13 +23,6 @@ ShellState& State() {
 
 void SetState(ShellState* state) {
   g_state.store(state, std::memory_order_release);
-}
-
-PlugIns& InstalledPlugIns() {
-  return g_plug_ins;
-}
-void InstallPlugIns(PlugIns plug_ins) {
-  g_plug_ins = std::move(plug_ins);
 }
 
 }  // namespace shell

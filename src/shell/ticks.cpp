@@ -1,5 +1,6 @@
 #include "shell/ticks.h"
 
+#include "common/node_numbers.h"
 #include "link/setting_editor.h"
 #include "link/status_frame.h"
 #include "platform/clock.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kHardwareRedrawDelay = 25;
 constexpr int kWarningAnimationPhases = 7;
 // The Main I/O node's warning 5 is shown as an animation in the help dialog.
-constexpr int kAnimatedWarningNode = 14;
+constexpr int kAnimatedWarningNode = common::kMainIoNode;
 constexpr int kAnimatedWarning = 5;
 constexpr int kShutdownHelpTemplate = 169;
 constexpr int kShutdownHelpClose = 1224;
@@ -39,7 +40,6 @@ constexpr int kHistoryScrollDelay = 5;
 constexpr int kExtendedSetupButtonA = 36982;
 constexpr int kExtendedSetupButtonB = 36991;
 constexpr int kSetupMenuButton = 34867;
-constexpr int kDioSwitches183 = 183;
 constexpr int kDataLogWarningPercent = 70;
 constexpr char16_t kDataLogWarningText[] =
     u"Data Logger close to full.  Do you wish to open Data Logger \n Setup Window?";
@@ -53,12 +53,12 @@ void StepBackward(int& phase) {
 }
 
 bool ShutdownShown(const f::StatusSnapshot& s) {
-  return s.Byte(f::kShutdownNodeId.offset) != 0 || s.Byte(f::kShutdownWarningId.offset) != 0;
+  return s.Byte(f::kShutdownNodeId) != 0 || s.Byte(f::kShutdownWarningId) != 0;
 }
 
 bool DryingActive(const f::StatusSnapshot& s) {
-  return (s.Byte(f::kStatusFlagsB.offset) & 0x01) != 0 ||
-         (s.Byte(f::kStatusFlagsA.offset) & 0x40) != 0;
+  return (s.Byte(f::kStatusFlagsB) & f::kStatusBDrying) != 0 ||
+         (s.Byte(f::kStatusFlagsA) & f::kStatusADrying) != 0;
 }
 
 ui::Window ShutdownHelpDialog() {
@@ -75,8 +75,8 @@ void ShowOrHideWarning(ShellState& state, const f::StatusSnapshot& s) {
   const ui::Window warning = WindowOf(WindowId::kWarning);
   if (ShutdownShown(s) || state.link.good_frame_counter.load() == 0) {
     ui::ShowWindow(warning, true);
-    if (s.Byte(f::kShutdownNodeId.offset) == kAnimatedWarningNode &&
-        s.Byte(f::kShutdownWarningId.offset) == kAnimatedWarning) {
+    if (s.Byte(f::kShutdownNodeId) == kAnimatedWarningNode &&
+        s.Byte(f::kShutdownWarningId) == kAnimatedWarning) {
       ui::InvalidateRect(ShutdownHelpDialog(), kHelpPictureRect, false);
       t.warning_animation_phase = (t.warning_animation_phase + 1) % kWarningAnimationPhases;
     }
@@ -93,19 +93,19 @@ void ShowOrHideWarning(ShellState& state, const f::StatusSnapshot& s) {
 
 void AnimateDryerPicture(TickState& t, const f::StatusSnapshot& s, bool third_tick,
                          bool fifth_tick) {
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < f::kFhStateA.count; ++i) {
     // Fan/heater 1's byte lies at the highest offset.
-    const int offset = f::kFhStateA.offset + 5 - i;
-    if ((s.Byte(offset) & 0x01) != 0) StepForward(t.fan_heater_phase[i]);
+    const int element = f::kFhStateA.count - 1 - i;
+    if ((s.Byte(f::kFhStateA, element) & f::kFhAnimated) != 0) StepForward(t.fan_heater_phase[i]);
   }
-  if ((s.Byte(f::kStatusFlagsA.offset) & 0x80) == 0) StepBackward(t.phase_a);
+  if ((s.Byte(f::kStatusFlagsA) & f::kStatusAStill) == 0) StepBackward(t.phase_a);
   if (DryingActive(s)) {
     StepForward(t.phase_b);
     if (fifth_tick) StepForward(t.phase_c);
   }
-  const std::uint8_t timer_flags = s.Byte(f::kTimerStatusFlags.offset);
-  if (third_tick && (timer_flags & 0x08) != 0) {
-    if ((timer_flags & 0x04) != 0) {
+  const std::uint8_t timer_flags = s.Byte(f::kTimerStatusFlags);
+  if (third_tick && (timer_flags & f::kTimerIndicatorOn) != 0) {
+    if ((timer_flags & f::kTimerIndicatorForward) != 0) {
       StepForward(t.phase_d);
       StepBackward(t.phase_e);
     } else {
@@ -120,7 +120,7 @@ void AnimateDryerPicture(TickState& t, const f::StatusSnapshot& s, bool third_ti
 
 void MakeLongTermRecord(ShellState& state, DataLogs& logs, const f::StatusSnapshot& s,
                         const platform::LocalTime& now) {
-  if ((s.Byte(f::kLogFlags.offset) & 0x01) == 0) {
+  if ((s.Byte(f::kLogFlags) & f::kLongTermLogOn) == 0) {
     logs.MeasureLongTermFill();
     return;
   }
@@ -133,7 +133,7 @@ void MakeLongTermRecord(ShellState& state, DataLogs& logs, const f::StatusSnapsh
         ui::MessageBox(MainWindow(), kDataLogWarningText, kDataLogWarningCaption,
                        {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kExclamation});
     if (answer == ui::kIdYes) {
-      InstalledPlugIns().openers->OpenDataLoggerSetup(WindowOf(WindowId::kSetupSelection));
+      OpenShellDialog(ShellDialog::kDataLoggerSetup, WindowOf(WindowId::kSetupSelection));
     }
   }
 }
@@ -160,12 +160,13 @@ void ShowSetupButton(WindowId window, int command, bool show) {
 }
 
 void UpdateSwitchDependentButtons(const f::StatusSnapshot& s) {
-  const std::uint8_t switches = s.Byte(kDioSwitches183);
-  const bool type_bit5 = (s.Byte(f::kDryerTypeSwitches.offset) & 0x20) != 0;
-  ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonA, (switches & 0x04) != 0);
+  const std::uint8_t switches = s.Byte(f::kDioSwitches, f::kSwitchByte183);
+  const bool qx_series = (s.Byte(f::kDryerTypeSwitches) & f::kTypeQxSeries) != 0;
+  ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonA,
+                  (switches & f::kSwitchAux) != 0);
   ShowSetupButton(WindowId::kExtendedSetupSelection, kExtendedSetupButtonB,
-                  (switches & 0x02) != 0 && !type_bit5);
-  ShowSetupButton(WindowId::kSetupSelection, kSetupMenuButton, !type_bit5);
+                  (switches & f::kSwitchManual) != 0 && !qx_series);
+  ShowSetupButton(WindowId::kSetupSelection, kSetupMenuButton, !qx_series);
 }
 
 void CountHistoryScroll(ShellState& state) {

@@ -42,11 +42,8 @@ ui::WindowProc ForwardButtonsToMain(ui::WindowProc proc) {
   };
 }
 
-ui::WindowProc ProcedureFor(std::string_view class_name, ui::WindowProc fallback) {
-  const auto& procedures = InstalledPlugIns().window_procedures;
-  const auto it = procedures.find(std::string(class_name));
-  if (it != procedures.end() && it->second) return it->second;
-  return fallback;
+ui::WindowProc ProcedureOr(const ui::WindowProc& installed, ui::WindowProc fallback) {
+  return installed ? installed : fallback;
 }
 
 bool FirstVisibility(const WindowSpec& spec, std::uint8_t view_flag, std::uint8_t drying_mode) {
@@ -112,7 +109,8 @@ void CreateWindowSet(ui::Window main_window) {
   for (const WindowSpec& spec : kWindowSet) {
     ui::WindowProc fallback = ui::DefWindowProc;
     if (spec.id == WindowId::kWarning) fallback = WarningWindowFrameProc;
-    ui::WindowProc proc = KeepOpen(ProcedureFor(spec.class_name, fallback));
+    ui::WindowProc proc =
+        KeepOpen(ProcedureOr(InstalledPlugIns().windows[spec.id], std::move(fallback)));
     if (spec.id == WindowId::kButtonBar) proc = ForwardButtonsToMain(std::move(proc));
     ui::RegisterWindowClass({std::string(spec.class_name), std::move(proc), spec.background});
     std::uint32_t style = spec.captioned ? ui::kStyleCaption : ui::kStyleBorder;
@@ -127,9 +125,10 @@ void CreateWindowSet(ui::Window main_window) {
     g_windows[static_cast<int>(spec.id)] = ui::CreateWindow(p);
   }
 
-  ui::RegisterWindowClass({std::string(kGraphPlotClass),
-                           KeepOpen(ProcedureFor(kGraphPlotClass, ui::DefWindowProc)),
-                           look::kBlack});
+  ui::RegisterWindowClass(
+      {std::string(kGraphPlotClass),
+       KeepOpen(ProcedureOr(InstalledPlugIns().windows.graph_plot, ui::DefWindowProc)),
+       look::kBlack});
   const ui::Window graph = WindowOf(WindowId::kGraph);
   ui::CreateParams plot;
   plot.class_name = std::string(kGraphPlotClass);

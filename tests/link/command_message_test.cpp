@@ -130,6 +130,25 @@ TEST_F(BuilderTest, ClockAndAutoStartGrainIgnoreThePositionLimit) {
   EXPECT_GE(m.size(), 100u);
 }
 
+TEST_F(BuilderTest, AWriteThroughOneFlagHoldsBackTheWholeItem) {
+  // Item 59 carries offsets 216 and 217 under two flags. With the byte-216
+  // flag pending, a screen rewrites the item through its bit-6 flag: a
+  // message built half-way must not pair the new 216 with the old 217, and
+  // an echo compared before the write must not retire the new request.
+  Commit(59, {0x01, 0x00}, kItem59ByteFlag);
+  const std::uint8_t seen = state_.pending.Load(59, kItem59ByteFlag);
+  const auto write = state_.pending.BeginWrite(59);
+  state_.requested.Set(216, 0x02);
+  EXPECT_TRUE(Build().empty()) << "a half-written item went out";
+  state_.requested.Set(217, 0x40);
+  state_.pending.EndWrite(59, kItem59Bit6Flag, write);
+
+  EXPECT_FALSE(state_.pending.Retire(59, kItem59ByteFlag, seen));
+  EXPECT_EQ(Build(), (Bytes{0x09, 0x01, 0x00, 0xD8, 0x02, 0x02, 0x40}));
+  EXPECT_TRUE(state_.pending.IsSet(59, kItem59ByteFlag));
+  EXPECT_TRUE(state_.pending.IsSet(59, kItem59Bit6Flag));
+}
+
 TEST_F(BuilderTest, PanelOptionsLowBitsGoOutOnce) {
   Commit(78, {0x83});
   EXPECT_EQ(Build(), (Bytes{0x08, 0x01, 0x01, 0x0A, 0x01, 0x83}));

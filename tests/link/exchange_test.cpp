@@ -1,10 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "link/exchange_thread.h"
 #include "link/link_fakes.h"
 #include "link/setting_editor.h"
+#include "platform/serial_port.h"
 #include "platform/virtual_clock.h"
 
 namespace dryer_link {
@@ -159,8 +171,178 @@ TEST(DryerLinkThreadTest, OneCyclePerSignal) {
 TEST(DryerLinkThreadTest, MissingDeviceGivesNoLink) {
   LinkState state;
   RecordingHooks hooks;
-  EXPECT_EQ(OpenDryerLink(state, hooks, "/nonexistent/ttyDryer"), nullptr);
+  std::vector<std::string> log;
+  EXPECT_EQ(OpenDryerLink(state, hooks, "/nonexistent/ttyDryer",
+                          [&log](const std::string& line) { log.push_back(line); }),
+            nullptr);
   EXPECT_EQ(state.good_frame_counter.load(), kGoodFrameReload);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("/nonexistent/ttyDryer"), std::string::npos) << log[0];
+}
+
+// A line that goes away is closed with one log line and opened again on the
+// program clock; attempts that fail in between are quiet.
+TEST(LineKeeperTest, ALostLineIsReopenedEveryIntervalUntilItIsBack) {
+  platform::VirtualClock clock;
+  platform::SetProgramClock(&clock);
+  {
+    int attempts = 0;
+    bool device_back = false;
+    std::vector<std::string> log;
+    LineSource source;
+    source.device = "/dev/ttyUSB0";
+    source.reopen = [&](std::string& error) -> std::unique_ptr<platform::BytePort> {
+      ++attempts;
+      if (!device_back) {
+        error = "/dev/ttyUSB0: cannot open";
+        return nullptr;
+      }
+      return std::make_unique<ScriptedPort>();
+    };
+    source.log = [&log](const std::string& line) { log.push_back(line); };
+    auto first = std::make_unique<ScriptedPort>();
+    ScriptedPort* line = first.get();
+    LineKeeper keeper(std::move(first), source);
+
+    EXPECT_EQ(keeper.Port(), line);
+    keeper.CheckLost();
+    EXPECT_TRUE(log.empty());
+
+    line->lost_error = EIO;
+    keeper.CheckLost();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("/dev/ttyUSB0"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(std::strerror(EIO)), std::string::npos) << log[0];
+    EXPECT_EQ(keeper.Port(), nullptr);
+
+    clock.Advance(LineKeeper::kReopenIntervalMs - 1);
+    EXPECT_EQ(keeper.Port(), nullptr);
+    EXPECT_EQ(attempts, 0) << "opened again before the interval";
+    clock.Advance(1);
+    EXPECT_EQ(keeper.Port(), nullptr);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(keeper.Port(), nullptr);
+    EXPECT_EQ(attempts, 1) << "a failed attempt waits a whole interval again";
+    EXPECT_EQ(log.size(), 1u) << "a device still missing is logged once";
+
+    device_back = true;
+    clock.Advance(LineKeeper::kReopenIntervalMs);
+    platform::BytePort* again = keeper.Port();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("/dev/ttyUSB0"), std::string::npos) << log[1];
+    keeper.CheckLost();
+    EXPECT_EQ(keeper.Port(), again);
+  }
+  platform::SetProgramClock(nullptr);
+}
+
+// A pseudo-terminal stands for the USB serial adapter: the link opens it
+// through a stable name, the adapter is unplugged (the pseudo-terminal
+// closed, the name removed) and plugged back in (a new pseudo-terminal
+// behind the same name). The exchange resumes once the program clock has
+// passed the reopen interval.
+class UnpluggedAdapterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetProgramClock(&clock_);
+    char dir[] = "/tmp/dryer_link_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    name_ = dir_ + "/ttyDryer";
+  }
+  void TearDown() override {
+    link_.reset();
+    if (master_ >= 0) close(master_);
+    unlink(name_.c_str());
+    rmdir(dir_.c_str());
+    platform::SetProgramClock(nullptr);
+  }
+
+  void PlugIn() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    ASSERT_EQ(symlink(ptsname(master_), name_.c_str()), 0);
+  }
+  void Unplug() {
+    close(master_);
+    master_ = -1;
+    ASSERT_EQ(unlink(name_.c_str()), 0);
+  }
+
+  // Signals cycles until the node's side of the line has `want` bytes (the
+  // pty and the thread run in real time); what arrived.
+  Bytes CycleUntilReceived(std::size_t want) {
+    Bytes got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.size() < want && std::chrono::steady_clock::now() < deadline) {
+      link_->SignalExchange();
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      std::uint8_t buf[64];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+  }
+  // Signals cycles until `done` holds; false if it never does.
+  bool CycleUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      link_->SignalExchange();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard<std::mutex> lock(log_mu_);
+    return log_;
+  }
+
+  platform::VirtualClock clock_;
+  std::string dir_;
+  std::string name_;
+  int master_ = -1;
+  LinkState state_;
+  RecordingHooks hooks_;
+  std::mutex log_mu_;
+  std::vector<std::string> log_;
+  std::unique_ptr<DryerLink> link_;
+};
+
+TEST_F(UnpluggedAdapterTest, TheExchangeResumesWhenTheAdapterIsBack) {
+  PlugIn();
+  link_ = OpenDryerLink(state_, hooks_, name_, [this](const std::string& line) {
+    std::lock_guard<std::mutex> lock(log_mu_);
+    log_.push_back(line);
+  });
+  ASSERT_NE(link_, nullptr);
+  EXPECT_EQ(CycleUntilReceived(kIdle.size()), kIdle);
+
+  Unplug();
+  ASSERT_TRUE(CycleUntil([&] { return !Log().empty(); })) << "the lost line was not logged";
+  EXPECT_NE(Log()[0].find(name_), std::string::npos) << Log()[0];
+
+  PlugIn();
+  clock_.Advance(LineKeeper::kReopenIntervalMs);
+  const Bytes after = CycleUntilReceived(kIdle.size());
+  ASSERT_EQ(after, kIdle) << "no message after the adapter came back";
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find("open again"), std::string::npos) << log[1];
+
+  // The node answers; the frame is taken as before.
+  Frame frame{};
+  frame[3] = 4;
+  frame = WithCrc(frame);
+  ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  EXPECT_TRUE(CycleUntil([&] { return state_.status.Byte(3) == 4; }));
+  // Opened again for this process alone, as at start.
+  EXPECT_EQ(platform::SerialPort::Open(name_), nullptr);
 }
 
 }  // namespace

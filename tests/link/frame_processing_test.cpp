@@ -324,6 +324,19 @@ TEST_F(FrameProcessingTest, DryingModeChangeAppliesTheBatchButtonsAndMaybeTheVie
   EXPECT_TRUE(hooks_.Redrew(Screen::kSetupSelection));
 }
 
+// A row's rule belongs to its first element: of the five `dio_switches`
+// bytes only 179 raises the switches-changed flag; the others are copied.
+TEST_F(FrameProcessingTest, OnlySwitchByte179RaisesSwitchesChanged) {
+  for (int element = 0; element < kDioSwitches.count; ++element) {
+    LinkState state;
+    Frame frame{};
+    frame[kDioSwitches.At(element)] = 0x01;
+    ProcessStatusFrame(state, frame.data(), hooks_);
+    EXPECT_EQ(state.status.Byte(kDioSwitches.At(element)), 0x01) << element;
+    EXPECT_EQ(state.switches_changed.load(), element == kSwitchByte179 ? 1 : 0) << element;
+  }
+}
+
 TEST_F(FrameProcessingTest, DefaultsSwitchRaisesThePromptUntilDismissed) {
   Set(188, {0x20});
   Process();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -83,6 +84,10 @@ class ScriptedPort : public platform::BytePort {
     std::lock_guard<std::mutex> lock(mu_);
     purged_ = true;
   }
+  int LostError() const override { return lost_error.load(); }
+
+  // Set by a test to make the line go away.
+  std::atomic<int> lost_error{0};
 
   void Reply(std::vector<std::uint8_t> bytes) {
     std::lock_guard<std::mutex> lock(mu_);

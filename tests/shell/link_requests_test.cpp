@@ -15,15 +15,16 @@ namespace {
 
 // Records the meter roll screen's opening and whether the reset-defaults
 // prompt was already open at that moment.
-class RecordingOpeners : public shell::ScreenOpenersNotInstalled {
+class RecordingOpeners {
  public:
-  void OpenMeterRollScreen(ui::Window) override {
+  int OpenMeterRollScreen() {
     ++meter_roll_opened;
     prompt_was_open = false;
     for (ui::Window w : ui::ModalStack()) {
       if (ui::GetDialogTemplateId(w) == shell::kDefaultsPromptTemplate) prompt_was_open = true;
     }
     visible_while_open = shell::State().meter_roll_screen_visible.load();
+    return 0;
   }
   int meter_roll_opened = 0;
   bool prompt_was_open = true;
@@ -34,7 +35,10 @@ class LinkRequestsTest : public PanelFixture {
  protected:
   void Start() {
     shell::PlugIns plug_ins;
-    plug_ins.openers = openers_;
+    plug_ins.dialogs[shell::ShellDialog::kMeterRoll] = [openers =
+                                                            openers_](const shell::DialogRequest&) {
+      return openers->OpenMeterRollScreen();
+    };
     PanelFixture::Start(std::move(plug_ins));
   }
 

@@ -10,19 +10,24 @@ namespace {
 using shell::MainButton;
 using shell::WindowId;
 
-class Openers : public shell::ScreenOpenersNotInstalled {
+// Records the dialogs the main window opens.
+class Openers {
  public:
-  void OpenTemperatureEntry(const shell::TemperatureEntryRequest& r, ui::Window owner) override {
-    entries.push_back(r);
-    entry_owner = owner;
-  }
-  void OpenMoistureSetpoint(int mode, ui::Window owner) override {
-    moisture_modes.push_back(mode);
-    moisture_owner = owner;
-  }
-  bool ShowAutoStartSwitchNotice(ui::Window) override {
-    ++notices;
-    return notice_ok;
+  void Install(shell::DialogServers& dialogs) {
+    dialogs[shell::ShellDialog::kTemperatureKeypad] = [this](const shell::DialogRequest& r) {
+      entries.push_back(r.temperature);
+      entry_owner = r.owner;
+      return 1013;  // ACCEPT
+    };
+    dialogs[shell::ShellDialog::kMoistureSetpoint] = [this](const shell::DialogRequest& r) {
+      moisture_modes.push_back(r.mode);
+      moisture_owner = r.owner;
+      return 1;
+    };
+    dialogs[shell::ShellDialog::kAutoStartSwitchNotice] = [this](const shell::DialogRequest&) {
+      ++notices;
+      return notice_ok ? shell::kSwitchNoticeOk : 0;
+    };
   }
   std::vector<shell::TemperatureEntryRequest> entries;
   ui::Window entry_owner;
@@ -36,7 +41,7 @@ class MainWindowTest : public PanelFixture {
  protected:
   void Start() {
     shell::PlugIns plug_ins;
-    plug_ins.openers = openers_;
+    openers_->Install(plug_ins.dialogs);
     PanelFixture::Start(std::move(plug_ins));
   }
   void Press(MainButton button) {

@@ -40,7 +40,7 @@ class TicksTest : public PanelFixture {
   void Start() {
     shell::PlugIns plug_ins;
     plug_ins.data_logs = logs_;
-    plug_ins.window_procedures["WARNING_WINDOW"] = [this](ui::Window w, const ui::Message& m) {
+    plug_ins.windows[WindowId::kWarning] = [this](ui::Window w, const ui::Message& m) {
       if (m.id == ui::MessageId::kEraseBackground) {
         warning_erases_.push_back(platform::ProgramClock().NowMs());
       }

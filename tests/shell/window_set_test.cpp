@@ -48,7 +48,7 @@ TEST_F(WindowSetTest, StoredGraphViewShowsForCreationOnlyUntilTheDryerSaysOtherw
   logs::SavePanelSetting(*registry_, logs::kScreenViewSelection, 1);
   auto shows = std::make_shared<std::vector<int>>();
   shell::PlugIns plug_ins;
-  plug_ins.window_procedures["GRAPH_WINDOW"] = [shows](ui::Window w, const ui::Message& m) {
+  plug_ins.windows[WindowId::kGraph] = [shows](ui::Window w, const ui::Message& m) {
     if (m.id == ui::MessageId::kCreate) {
       shows->push_back((ui::GetWindowStyle(w) & ui::kStyleVisible) != 0 ? 1 : 0);
     }

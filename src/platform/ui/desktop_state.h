@@ -35,6 +35,7 @@ struct WindowRecord {
   int id = 0;
   std::vector<Window> children;  // bottom to top
   std::shared_ptr<void> data;
+  const void* data_type = nullptr;  // the type `data` was stored as
 
   draw::Surface surface;  // the whole window as last painted
   draw::Rect invalid;     // client coordinates; empty: nothing to paint

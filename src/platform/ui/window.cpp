@@ -482,15 +482,23 @@ bool IsBackdrop(Window window) {
   return w && w->backdrop;
 }
 
-void SetWindowData(Window window, std::shared_ptr<void> data) {
+namespace window_data {
+
+void Attach(Window window, std::shared_ptr<void> data, const void* type_tag) {
   DesktopState* s = State();
-  if (WindowRecord* w = s ? s->Find(window) : nullptr) w->data = std::move(data);
+  if (WindowRecord* w = s ? s->Find(window) : nullptr) {
+    w->data = std::move(data);
+    w->data_type = w->data ? type_tag : nullptr;
+  }
 }
 
-std::shared_ptr<void> GetWindowData(Window window) {
+// Held, not found: a closing window still has its data during kDestroy.
+std::shared_ptr<void> Find(Window window, const void* type_tag) {
   DesktopState* s = State();
-  WindowRecord* w = s ? s->Find(window) : nullptr;
-  return w ? w->data : nullptr;
+  const std::shared_ptr<WindowRecord> w = s ? s->Hold(window) : nullptr;
+  return w && w->data_type == type_tag ? w->data : nullptr;
 }
+
+}  // namespace window_data
 
 }  // namespace platform::ui

@@ -133,12 +133,32 @@ void SetBackdrop(Window window, bool backdrop, const draw::Rect& see_through = {
 bool IsBackdrop(Window window);
 
 // Per-window data for a window procedure's own use (a control's state).
-// The window keeps it until after its kDestroy.
-void SetWindowData(Window window, std::shared_ptr<void> data);
-std::shared_ptr<void> GetWindowData(Window window);
+// A window holds at most one object, found again only as the type it was
+// stored as: WindowData<Other> on it is null, never a wrong cast. The window
+// keeps it until after its kDestroy, so the procedure still has it there.
+// A class whose every window owns one registers with
+// RegisterWindowClass<Data, Proc> (window_class.h) instead of storing it.
+namespace window_data {
+// One address per type names the type of the stored object.
+template <typename T>
+inline constexpr char kTypeTag = 0;
+void Attach(Window window, std::shared_ptr<void> data, const void* type_tag);
+std::shared_ptr<void> Find(Window window, const void* type_tag);
+}  // namespace window_data
+
+template <typename T>
+void SetWindowData(Window window, std::shared_ptr<T> data) {
+  window_data::Attach(window, std::move(data), &window_data::kTypeTag<T>);
+}
+// A share of the data, for a caller that must keep it over a call that may
+// close the window.
+template <typename T>
+std::shared_ptr<T> HoldWindowData(Window window) {
+  return std::static_pointer_cast<T>(window_data::Find(window, &window_data::kTypeTag<T>));
+}
 template <typename T>
 T* WindowData(Window window) {
-  return static_cast<T*>(GetWindowData(window).get());
+  return HoldWindowData<T>(window).get();
 }
 
 }  // namespace platform::ui

@@ -256,45 +256,39 @@ LResult SetPushed(Window w, ButtonData& d, bool pushed) {
   return 0;
 }
 
-LResult ButtonProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<ButtonData>());
-    UpdateBackdrop(w);
-    return 0;
-  }
-  // Held for the whole call: a command handler may close the button.
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<ButtonData*>(keep.get());
-  if (!d) return DefWindowProc(w, m);
+LResult ButtonProc(Window w, ButtonData& d, const Message& m) {
   switch (m.id) {
+    case MessageId::kCreate:
+      UpdateBackdrop(w);
+      return 0;
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      Paint(w, *d, *m.canvas);
+      Paint(w, d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
-      OnTouchDown(w, *d);
+      OnTouchDown(w, d);
       return 0;
     case MessageId::kTouchMove:
-      OnTouchMove(w, *d, m.point);
+      OnTouchMove(w, d, m.point);
       return 0;
     case MessageId::kTouchUp:
-      OnTouchUp(w, *d, m.point);
+      OnTouchUp(w, d, m.point);
       return 0;
     case MessageId::kEnable:
     case MessageId::kShow:
-      if (m.param1 == 0) DropHold(w, *d);
+      if (m.param1 == 0) DropHold(w, d);
       return 0;
     case MessageId::kGetCheck:
-      return d->check;
+      return d.check;
     case MessageId::kSetCheck:
-      return SetCheck(w, *d, m.param1);
+      return SetCheck(w, d, m.param1);
     case MessageId::kSetState:
-      return SetPushed(w, *d, m.param1 != 0);
+      return SetPushed(w, d, m.param1 != 0);
     case MessageId::kGetState: {
       int state = 0;
-      if (IsPressed(*d)) state |= kStatePressed;
-      if (d->check == kChecked || (PushLike(w) && d->pushed)) state |= kStateChecked;
+      if (IsPressed(d)) state |= kStatePressed;
+      if (d.check == kChecked || (PushLike(w) && d.pushed)) state |= kStateChecked;
       return state;
     }
     default:
@@ -305,7 +299,7 @@ LResult ButtonProc(Window w, const Message& m) {
 }  // namespace
 
 void RegisterButtonClass() {
-  RegisterWindowClass({std::string(kButtonClass), ButtonProc, std::nullopt});
+  RegisterWindowClass<ButtonData, ButtonProc>(std::string(kButtonClass));
 }
 
 }  // namespace platform::ui

@@ -97,7 +97,14 @@ int ItemAt(const MenuData& d, draw::Point p) {
 void OpenMenu(Window bar, const BarData& d, int index, const draw::Rect& title) {
   Desktop* desktop = Desktop::Current();
   if (!desktop || d.menus[index].items.empty()) return;
-  auto menu = std::make_shared<MenuData>();
+  CreateParams p;
+  p.class_name = kMenuClass;
+  p.rect = {0, 0, kScreenWidth, kScreenHeight};
+  p.style = kStyleTopmost;
+  p.owner = GetTopLevel(bar);
+  const Window popup = CreateWindow(p);
+  MenuData* menu = WindowData<MenuData>(popup);
+  if (!menu) return;
   menu->target = GetParent(bar);
   menu->menu = d.menus[index];
   menu->under = desktop->GetDisplay().Frame();
@@ -112,15 +119,6 @@ void OpenMenu(Window bar, const BarData& d, int index, const draw::Rect& title) 
   int left = std::min(menu->title.left, kScreenWidth - width);
   left = std::max(0, left);
   menu->box = draw::Rect::FromSize(left, origin.y + GetClientRect(bar).Height(), width, height);
-
-  CreateParams p;
-  p.class_name = kMenuClass;
-  p.rect = {0, 0, kScreenWidth, kScreenHeight};
-  p.style = kStyleTopmost;
-  p.owner = GetTopLevel(bar);
-  const Window popup = CreateWindow(p);
-  if (!popup) return;
-  SetWindowData(popup, menu);
   g_open_menu = popup;
   ShowWindow(popup, true);
 }
@@ -130,34 +128,31 @@ void CloseMenu(Window popup) {
   DestroyWindow(popup);
 }
 
-LResult MenuProc(Window w, const Message& m) {
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<MenuData*>(keep.get());
-  if (!d) return m.id == MessageId::kEraseBackground ? 1 : DefWindowProc(w, m);
+LResult MenuProc(Window w, MenuData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      PaintMenu(*d, *m.canvas);
+      PaintMenu(d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
-      d->pressed = ItemAt(*d, m.point);
-      if (d->pressed < 0) {
+      d.pressed = ItemAt(d, m.point);
+      if (d.pressed < 0) {
         CloseMenu(w);
       } else {
         InvalidateWindow(w, false);
       }
       return 0;
     case MessageId::kTouchUp: {
-      const int chosen = d->pressed;
+      const int chosen = d.pressed;
       if (chosen < 0) return 0;
-      if (ItemAt(*d, m.point) != chosen) {
-        d->pressed = -1;
+      if (ItemAt(d, m.point) != chosen) {
+        d.pressed = -1;
         InvalidateWindow(w, false);
         return 0;
       }
-      const Window target = d->target;
-      const int command = d->menu.items[chosen].command;
+      const Window target = d.target;
+      const int command = d.menu.items[chosen].command;
       CloseMenu(w);
       PostCommand(target, command);
       return 0;
@@ -167,45 +162,38 @@ LResult MenuProc(Window w, const Message& m) {
   }
 }
 
-LResult BarProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<BarData>());
-    return 0;
-  }
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<BarData*>(keep.get());
-  if (!d) return DefWindowProc(w, m);
+LResult BarProc(Window w, BarData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      PaintBar(w, *d, *m.canvas);
+      PaintBar(w, d, *m.canvas);
       return 0;
     case MessageId::kTouchDown: {
-      const std::vector<draw::Rect> titles = TitleRects(*d, GetClientRect(w).Height());
+      const std::vector<draw::Rect> titles = TitleRects(d, GetClientRect(w).Height());
       for (std::size_t i = 0; i < titles.size(); ++i) {
-        if (titles[i].Contains(m.point.x, m.point.y)) d->pressed = static_cast<int>(i);
+        if (titles[i].Contains(m.point.x, m.point.y)) d.pressed = static_cast<int>(i);
       }
-      if (d->pressed >= 0) {
+      if (d.pressed >= 0) {
         InvalidateWindow(w, false);
         UpdateWindow(w);
       }
       return 0;
     }
     case MessageId::kTouchUp: {
-      const int pressed = d->pressed;
+      const int pressed = d.pressed;
       if (pressed < 0) return 0;
-      d->pressed = -1;
+      d.pressed = -1;
       InvalidateWindow(w, false);
       UpdateWindow(w);
-      const draw::Rect title = TitleRects(*d, GetClientRect(w).Height())[pressed];
-      if (title.Contains(m.point.x, m.point.y)) OpenMenu(w, *d, pressed, title);
+      const draw::Rect title = TitleRects(d, GetClientRect(w).Height())[pressed];
+      if (title.Contains(m.point.x, m.point.y)) OpenMenu(w, d, pressed, title);
       return 0;
     }
     case MessageId::kEnable:
     case MessageId::kShow:
-      if (m.param1 == 0 && d->pressed >= 0) {
-        d->pressed = -1;
+      if (m.param1 == 0 && d.pressed >= 0) {
+        d.pressed = -1;
         InvalidateWindow(w, false);
       }
       return 0;
@@ -237,8 +225,8 @@ Window OpenCommandMenu() {
 }
 
 void RegisterCommandBarClass() {
-  RegisterWindowClass({std::string(kCommandBarClass), BarProc, std::nullopt});
-  RegisterWindowClass({kMenuClass, MenuProc, std::nullopt});
+  RegisterWindowClass<BarData, BarProc>(std::string(kCommandBarClass));
+  RegisterWindowClass<MenuData, MenuProc>(kMenuClass);
 }
 
 }  // namespace platform::ui

@@ -100,6 +100,26 @@ inline void StepProgress(Window bar) {
   SendMessage(bar, SimpleMessage(MessageId::kProgressStep));
 }
 
+// --- Dialog items ---
+// The controls of a dialog (or any window) by control id, so a handler
+// reads as what it means: SetItemNumber(dialog, kMinutesBox, minutes). An id
+// that names no control does nothing and reads as empty, unchecked and not
+// a number.
+void SetItemText(Window dialog, int id, std::u16string_view text);
+std::u16string GetItemText(Window dialog, int id);
+void SetItemNumber(Window dialog, int id, int value);
+// The item's text as a whole decimal number, blanks around it and a leading
+// minus allowed. Anything else, or a number beyond int, reads as 0 with
+// `*ok` false.
+int GetItemNumber(Window dialog, int id, bool* ok = nullptr);
+// Check boxes and radio buttons.
+void CheckItem(Window dialog, int id, bool checked);
+bool IsItemChecked(Window dialog, int id);
+// Checks `id` and clears every other item whose id lies in first .. last.
+void CheckRadioButton(Window dialog, int first, int last, int id);
+void ShowItem(Window dialog, int id, bool show);
+void EnableItem(Window dialog, int id, bool enable);
+
 // --- Static pictures ---
 // Shows `picture` at the control's top-left corner (null: none). A static
 // picture created with the text "#N" shows picture resource N.

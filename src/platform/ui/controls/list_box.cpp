@@ -129,44 +129,37 @@ LResult ScrollTo(Window w, ListBoxData& d, int index) {
   return 0;
 }
 
-LResult ListBoxProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<ListBoxData>());
-    return 0;
-  }
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<ListBoxData*>(keep.get());
-  if (!d) return DefWindowProc(w, m);
+LResult ListBoxProc(Window w, ListBoxData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      Paint(w, *d, *m.canvas);
+      Paint(w, d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
     case MessageId::kTouchMove:
     case MessageId::kTouchUp:
     case MessageId::kEnable:
     case MessageId::kShow:
-      Relayout(w, *d);
-      HandleListTouch(w, d->rows, d->selection, m);
+      Relayout(w, d);
+      HandleListTouch(w, d.rows, d.selection, m);
       return 0;
     case MessageId::kListAdd:
-      return Add(w, *d, m);
+      return Add(w, d, m);
     case MessageId::kListDelete:
-      return Delete(w, *d, m.param1);
+      return Delete(w, d, m.param1);
     case MessageId::kListClear:
-      return Clear(w, *d);
+      return Clear(w, d);
     case MessageId::kListCount:
-      return static_cast<LResult>(d->lines.size());
+      return static_cast<LResult>(d.lines.size());
     case MessageId::kListGetText:
-      return GetText(*d, m);
+      return GetText(d, m);
     case MessageId::kListGetSel:
-      return d->selection;
+      return d.selection;
     case MessageId::kListSetSel:
-      return SetSelection(w, *d, m.param1);
+      return SetSelection(w, d, m.param1);
     case MessageId::kListScrollTo:
-      return ScrollTo(w, *d, m.param1);
+      return ScrollTo(w, d, m.param1);
     default:
       return DefWindowProc(w, m);
   }
@@ -175,7 +168,7 @@ LResult ListBoxProc(Window w, const Message& m) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  RegisterWindowClass({std::string(kListBoxClass), ListBoxProc, std::nullopt});
+  RegisterWindowClass<ListBoxData, ListBoxProc>(std::string(kListBoxClass));
 }
 
 }  // namespace platform::ui

@@ -41,10 +41,6 @@ int HeaderHeight() {
   return look::LabelFont().Height() + 6;
 }
 
-ListViewData* DataOf(Window w) {
-  return GetClassName(w) == kListViewClass ? WindowData<ListViewData>(w) : nullptr;
-}
-
 void Relayout(Window w, ListViewData& d) {
   const draw::Rect r = GetClientRect(w);
   d.layout.Layout({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, HeaderHeight(), RowHeight(),
@@ -169,45 +165,38 @@ LResult SetSelection(Window w, ListViewData& d, int index) {
   return index;
 }
 
-LResult ListViewProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<ListViewData>());
-    return 0;
-  }
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<ListViewData*>(keep.get());
-  if (!d) return DefWindowProc(w, m);
+LResult ListViewProc(Window w, ListViewData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      Paint(w, *d, *m.canvas);
+      Paint(w, d, *m.canvas);
       return 0;
     case MessageId::kTouchDown:
     case MessageId::kTouchMove:
     case MessageId::kTouchUp:
     case MessageId::kEnable:
     case MessageId::kShow:
-      Relayout(w, *d);
-      HandleListTouch(w, d->layout, d->selection, m);
+      Relayout(w, d);
+      HandleListTouch(w, d.layout, d.selection, m);
       return 0;
     case MessageId::kListAdd:
-      return Add(w, *d, m);
+      return Add(w, d, m);
     case MessageId::kListDelete:
-      return Delete(w, *d, m.param1);
+      return Delete(w, d, m.param1);
     case MessageId::kListClear:
-      return Clear(w, *d);
+      return Clear(w, d);
     case MessageId::kListCount:
-      return static_cast<LResult>(d->rows.size());
+      return static_cast<LResult>(d.rows.size());
     case MessageId::kListGetText:
-      return GetText(*d, m);
+      return GetText(d, m);
     case MessageId::kListGetSel:
-      return d->selection;
+      return d.selection;
     case MessageId::kListSetSel:
-      return SetSelection(w, *d, m.param1);
+      return SetSelection(w, d, m.param1);
     case MessageId::kListScrollTo:
-      Relayout(w, *d);
-      if (d->layout.ScrollTo(m.param1)) InvalidateWindow(w, false);
+      Relayout(w, d);
+      if (d.layout.ScrollTo(m.param1)) InvalidateWindow(w, false);
       return 0;
     default:
       return DefWindowProc(w, m);
@@ -217,7 +206,7 @@ LResult ListViewProc(Window w, const Message& m) {
 }  // namespace
 
 int ListViewAddColumn(Window list_view, std::u16string header, int width) {
-  ListViewData* d = DataOf(list_view);
+  ListViewData* d = WindowData<ListViewData>(list_view);
   if (!d) return -1;
   d->columns.push_back({std::move(header), std::max(0, width)});
   InvalidateWindow(list_view, false);
@@ -225,12 +214,12 @@ int ListViewAddColumn(Window list_view, std::u16string header, int width) {
 }
 
 int ListViewInsertRow(Window list_view, int index, std::vector<std::u16string> cells) {
-  ListViewData* d = DataOf(list_view);
+  ListViewData* d = WindowData<ListViewData>(list_view);
   return d ? InsertRow(list_view, *d, index, std::move(cells)) : -1;
 }
 
 void RegisterListViewClass() {
-  RegisterWindowClass({std::string(kListViewClass), ListViewProc, std::nullopt});
+  RegisterWindowClass<ListViewData, ListViewProc>(std::string(kListViewClass));
 }
 
 }  // namespace platform::ui

@@ -58,30 +58,24 @@ LResult Step(Window w, ProgressData& d) {
   return MoveTo(w, d, static_cast<int>(next));
 }
 
-LResult ProgressProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<ProgressData>());
-    return 0;
-  }
-  ProgressData* d = WindowData<ProgressData>(w);
-  if (!d) return DefWindowProc(w, m);
+LResult ProgressProc(Window w, ProgressData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      Paint(w, *d, *m.canvas);
+      Paint(w, d, *m.canvas);
       return 0;
     case MessageId::kProgressSetRange:
-      return SetRange(w, *d, m.param1, m.param2);
+      return SetRange(w, d, m.param1, m.param2);
     case MessageId::kProgressSetPos:
-      return MoveTo(w, *d, m.param1);
+      return MoveTo(w, d, m.param1);
     case MessageId::kProgressSetStep: {
-      const int old = d->step;
-      d->step = m.param1;
+      const int old = d.step;
+      d.step = m.param1;
       return old;
     }
     case MessageId::kProgressStep:
-      return Step(w, *d);
+      return Step(w, d);
     default:
       return DefWindowProc(w, m);
   }
@@ -90,7 +84,7 @@ LResult ProgressProc(Window w, const Message& m) {
 }  // namespace
 
 void RegisterProgressBarClass() {
-  RegisterWindowClass({std::string(kProgressBarClass), ProgressProc, std::nullopt});
+  RegisterWindowClass<ProgressData, ProgressProc>(std::string(kProgressBarClass));
 }
 
 }  // namespace platform::ui

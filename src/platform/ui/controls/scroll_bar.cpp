@@ -108,40 +108,33 @@ LResult SetInfo(Window w, ScrollBarData& d, const Message& m) {
   return info.pos;
 }
 
-LResult ScrollBarProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    SetWindowData(w, std::make_shared<ScrollBarData>());
-    return 0;
-  }
-  const std::shared_ptr<void> keep = GetWindowData(w);
-  auto* d = static_cast<ScrollBarData*>(keep.get());
-  if (!d) return DefWindowProc(w, m);
+LResult ScrollBarProc(Window w, ScrollBarData& d, const Message& m) {
   switch (m.id) {
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      TrackOf(w, *d).Draw(*m.canvas, IsWindowEnabled(w), d->pressed);
+      TrackOf(w, d).Draw(*m.canvas, IsWindowEnabled(w), d.pressed);
       return 0;
     case MessageId::kTouchDown:
-      OnTouchDown(w, *d, m.point);
+      OnTouchDown(w, d, m.point);
       return 0;
     case MessageId::kTouchMove:
-      OnTouchMove(w, *d, m.point);
+      OnTouchMove(w, d, m.point);
       return 0;
     case MessageId::kTouchUp:
-      OnTouchUp(w, *d);
+      OnTouchUp(w, d);
       return 0;
     case MessageId::kEnable:
     case MessageId::kShow:
-      if (m.param1 == 0 && d->pressed != ScrollTrack::Part::kNone) {
-        d->pressed = ScrollTrack::Part::kNone;
+      if (m.param1 == 0 && d.pressed != ScrollTrack::Part::kNone) {
+        d.pressed = ScrollTrack::Part::kNone;
         InvalidateWindow(w, false);
       }
       return 0;
     case MessageId::kScrollSetInfo:
-      return SetInfo(w, *d, m);
+      return SetInfo(w, d, m);
     case MessageId::kScrollGetPos:
-      return d->info.pos;
+      return d.info.pos;
     default:
       return DefWindowProc(w, m);
   }
@@ -150,7 +143,7 @@ LResult ScrollBarProc(Window w, const Message& m) {
 }  // namespace
 
 void RegisterScrollBarClass() {
-  RegisterWindowClass({std::string(kScrollBarClass), ScrollBarProc, std::nullopt});
+  RegisterWindowClass<ScrollBarData, ScrollBarProc>(std::string(kScrollBarClass));
 }
 
 }  // namespace platform::ui

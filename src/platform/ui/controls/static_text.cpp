@@ -57,23 +57,16 @@ void Paint(Window w, const StaticData& d, draw::Canvas& c) {
                  look::Ink(IsWindowEnabled(w)));
 }
 
-LResult StaticProc(Window w, const Message& m) {
-  if (m.id == MessageId::kCreate) {
-    auto d = std::make_shared<StaticData>();
-    if (IsPicture(w)) TakePictureFromText(w, *d);
-    SetWindowData(w, d);
-    return 0;
-  }
-  StaticData* d = WindowData<StaticData>(w);
-  if (!d) return DefWindowProc(w, m);
+LResult StaticProc(Window w, StaticData& d, const Message& m) {
   switch (m.id) {
+    case MessageId::kCreate:
+    case MessageId::kSetText:
+      if (IsPicture(w)) TakePictureFromText(w, d);
+      return 0;
     case MessageId::kEraseBackground:
       return 1;
     case MessageId::kPaint:
-      Paint(w, *d, *m.canvas);
-      return 0;
-    case MessageId::kSetText:
-      if (IsPicture(w)) TakePictureFromText(w, *d);
+      Paint(w, d, *m.canvas);
       return 0;
     default:
       return DefWindowProc(w, m);
@@ -83,7 +76,6 @@ LResult StaticProc(Window w, const Message& m) {
 }  // namespace
 
 void SetStaticPicture(Window control, std::shared_ptr<const draw::Surface> picture) {
-  if (GetClassName(control) != kStaticClass) return;
   StaticData* d = WindowData<StaticData>(control);
   if (!d || d->picture == picture) return;
   d->picture = std::move(picture);
@@ -91,7 +83,7 @@ void SetStaticPicture(Window control, std::shared_ptr<const draw::Surface> pictu
 }
 
 void RegisterStaticClass() {
-  RegisterWindowClass({std::string(kStaticClass), StaticProc, std::nullopt});
+  RegisterWindowClass<StaticData, StaticProc>(std::string(kStaticClass));
 }
 
 }  // namespace platform::ui

@@ -1,0 +1,201 @@
+// The screen table: for every window of the set (and the graph's plot
+// child) and every dialog the program opens, what serves it. It is the one
+// place that wires the screen folders into the shell; the shell itself
+// knows none of them.
+//
+// A screen that is not built yet is named so, with ScreenNotBuilt() or
+// DialogNotBuilt(): its window keeps the look it has without a screen (its
+// background and caption), its dialog does not open. The work that builds a
+// screen replaces that entry with BuiltScreen(...) or BuiltDialog(...).
+//
+// The build checks the table (ScreenTableProblems is a constant
+// expression): a window of the set without a row, a row twice, a row for a
+// class that is not in the set, a row without a procedure, and a dialog the
+// program opens without a row all stop the build.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/message.h"
+#include "platform/ui/window_class.h"
+#include "shell/defaults_prompt.h"
+#include "shell/plug_ins.h"
+#include "shell/warning_window_frame.h"
+#include "shell/window_set.h"
+
+namespace dryer {
+
+// A window procedure as the table names it: a plain function (a class with
+// typed data gives platform::ui::ServeWithData<Data, Proc>), so that the
+// table is a constant the build can check.
+using ScreenProc = platform::ui::LResult (*)(platform::ui::Window, const platform::ui::Message&);
+// A dialog's server: opens it modally, returns its result or
+// shell::kDialogNotOpened.
+using DialogOpen = int (*)(const shell::DialogRequest&);
+
+struct Screen {
+  ScreenProc proc = nullptr;
+  bool built = false;
+};
+
+struct DialogScreen {
+  DialogOpen open = nullptr;
+  bool built = false;
+};
+
+constexpr Screen BuiltScreen(ScreenProc proc) {
+  return {proc, true};
+}
+// A window whose screen is still to be built: `interim` keeps its look
+// meanwhile (the platform's default: background and caption).
+constexpr Screen ScreenNotBuilt(ScreenProc interim = platform::ui::DefWindowProc) {
+  return {interim, false};
+}
+
+constexpr DialogScreen BuiltDialog(DialogOpen open) {
+  return {open, true};
+}
+int DialogNotOpened(const shell::DialogRequest& request);
+constexpr DialogScreen DialogNotBuilt() {
+  return {DialogNotOpened, false};
+}
+
+struct WindowRow {
+  std::string_view class_name;
+  Screen screen;
+};
+
+struct DialogRow {
+  int number;  // the dialog template
+  DialogScreen screen;
+};
+
+// The windows in the order of the window set, then the plot child.
+inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
+    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
+    {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
+    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
+    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
+    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
+    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                         // screens/
+    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
+    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
+    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
+    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                          // setup/
+    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
+    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
+    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
+    {"GRAPH_WINDOW", ScreenNotBuilt()},                                 // logs/
+    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                             // screens/
+    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                          // autostart/
+    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                     // autostart/
+    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
+}};
+
+// The dialogs the shell opens (shell::kShellDialogs), by template number.
+inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
+    {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
+    {101, DialogNotBuilt()},                        // setup/: temperature keypad
+    {166, DialogNotBuilt()},                        // setup/: meter roll speed
+    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
+    {258, DialogNotBuilt()},                        // logs/: data logger setup
+    {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+}};
+
+// What a table can have wrong.
+enum class TableProblem : std::uint8_t {
+  kWindowWithoutRow,  // a class of the set that no row names
+  kWindowRowTwice,    // a class named by more than one row
+  kUnknownClass,      // a row for a class that is not in the set
+  kNoProcedure,       // a row without a procedure (say ScreenNotBuilt)
+  kDialogWithoutRow,  // a dialog the program opens that no row names
+  kDialogRowTwice,    // a dialog named by more than one row
+  kDialogNotOpened,   // a row for a dialog the program never opens
+  kNoServer,          // a dialog row without a server (say DialogNotBuilt)
+};
+
+struct Problem {
+  TableProblem kind;
+  std::string_view class_name;  // the window rows' problems
+  int dialog = 0;               // the dialog rows' problems
+  friend constexpr bool operator==(const Problem&, const Problem&) = default;
+};
+
+// The classes of the window set and the plot child, as the rows must name
+// them.
+constexpr std::array<std::string_view, shell::kWindowCount + 1> ClassesOfTheSet() {
+  std::array<std::string_view, shell::kWindowCount + 1> classes{};
+  for (int i = 0; i < shell::kWindowCount; ++i) classes[i] = shell::kWindowSet[i].class_name;
+  classes[shell::kWindowCount] = shell::kGraphPlotClass;
+  return classes;
+}
+
+// The dialog numbers the program opens.
+constexpr std::array<int, shell::kShellDialogCount> OpenedDialogs() {
+  std::array<int, shell::kShellDialogCount> numbers{};
+  for (int i = 0; i < shell::kShellDialogCount; ++i) numbers[i] = shell::kShellDialogs[i].number;
+  return numbers;
+}
+
+namespace table_detail {
+
+template <typename T, typename Key>
+constexpr int CountOf(std::span<const T> items, Key key, auto key_of) {
+  int n = 0;
+  for (const T& item : items) n += key_of(item) == key ? 1 : 0;
+  return n;
+}
+
+}  // namespace table_detail
+
+// Every problem of the two tables against the classes of the set and the
+// dialogs that are opened; none for a table the program may run with.
+constexpr std::vector<Problem> ScreenTableProblems(std::span<const WindowRow> windows,
+                                                   std::span<const DialogRow> dialogs,
+                                                   std::span<const std::string_view> classes,
+                                                   std::span<const int> opened_dialogs) {
+  using table_detail::CountOf;
+  std::vector<Problem> problems;
+  const auto class_of = [](const WindowRow& row) { return row.class_name; };
+  const auto number_of = [](const DialogRow& row) { return row.number; };
+  const auto same = [](auto a) { return a; };
+  for (std::string_view name : classes) {
+    const int rows = CountOf(windows, name, class_of);
+    if (rows == 0) problems.push_back({TableProblem::kWindowWithoutRow, name});
+    if (rows > 1) problems.push_back({TableProblem::kWindowRowTwice, name});
+  }
+  for (const WindowRow& row : windows) {
+    if (CountOf(classes, row.class_name, same) == 0) {
+      problems.push_back({TableProblem::kUnknownClass, row.class_name});
+    }
+    if (!row.screen.proc) problems.push_back({TableProblem::kNoProcedure, row.class_name});
+  }
+  for (int number : opened_dialogs) {
+    const int rows = CountOf(dialogs, number, number_of);
+    if (rows == 0) problems.push_back({TableProblem::kDialogWithoutRow, {}, number});
+    if (rows > 1) problems.push_back({TableProblem::kDialogRowTwice, {}, number});
+  }
+  for (const DialogRow& row : dialogs) {
+    if (CountOf(opened_dialogs, row.number, same) == 0) {
+      problems.push_back({TableProblem::kDialogNotOpened, {}, row.number});
+    }
+    if (!row.screen.open) problems.push_back({TableProblem::kNoServer, {}, row.number});
+  }
+  return problems;
+}
+
+// One line for a log or a failed test.
+std::string Describe(const Problem& problem);
+
+// The shell's plug-ins with the procedures and dialog servers of the
+// tables (which must have no problems).
+shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const DialogRow> dialogs);
+// The program's: from kWindowScreens and kDialogScreens.
+shell::PlugIns PanelPlugIns();
+
+}  // namespace dryer
