@@ -1,8 +1,6 @@
 // dryer: the operator-panel program.
 #include <iostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "dryer/screen_table.h"
 #include "platform/settings.h"
@@ -22,7 +20,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::ParsedOptions options = platform::ParseCommonOptions(argc, argv);
+  platform::ParsedOptions options = platform::ParseCommonOptions(argc, argv, shell::kProgramName);
   if (options.help) {
     PrintHelp();
     return 0;
@@ -41,19 +39,7 @@ int main(int argc, char** argv) {
               << "\n";
   }
 
-  // A channel named on the command line is used as given; one inherited
-  // from the program that started this one follows the naming rule.
-  bool automation_on_command_line = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--") break;
-    if (arg == "--automation" || arg.starts_with("--automation="))
-      automation_on_command_line = true;
-  }
-  const std::vector<std::string_view> no_args;
-  platform::ui::UiOptions ui_options = platform::ui::ParseUiOptions(no_args, shell::kProgramName);
-  if (automation_on_command_line) ui_options.automation_path = options.settings.automation_socket;
-  ui_options.headless = ui_options.headless || options.settings.headless;
+  const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);
   platform::ui::ExportUiOptions(ui_options);
   return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
 }

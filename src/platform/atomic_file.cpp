@@ -35,7 +35,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
   static std::atomic<unsigned> counter{0};
   const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
                            std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // O_EXCL: the temporary file is always a new one of ours (a link planted
+  // at its name is not followed), so removing it on failure removes nothing
+  // else.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
   int err = errno;

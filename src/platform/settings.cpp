@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -27,7 +29,17 @@ bool IsTrueWord(std::string_view value) {
   return value == "1" || value == "yes" || value == "true" || value == "on";
 }
 
-void ApplyEnvironment(Settings& s, const std::function<const char*(const char*)>& get_env) {
+// The last part of a path, in lower case: the name the naming rule uses.
+std::string ProgramName(std::string_view path) {
+  const auto slash = path.rfind('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  std::string name;
+  for (char c : path) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.empty() ? "program" : name;
+}
+
+void ApplyEnvironment(Settings& s, const std::function<const char*(const char*)>& get_env,
+                      std::string_view program_name) {
   auto take = [&](const char* name, std::string& field) {
     const char* value = get_env(name);
     if (value != nullptr && *value != '\0') field = value;
@@ -36,7 +48,10 @@ void ApplyEnvironment(Settings& s, const std::function<const char*(const char*)>
   take(kEnvUsbDir, s.usb_dir);
   take(kEnvCom1, s.com1_device);
   take(kEnvFileManager, s.file_manager);
-  take(kEnvAutomation, s.automation_socket);
+  // The parent's own channel: this program serves one beside it.
+  if (const char* parent = get_env(kEnvAutomation); parent != nullptr && *parent != '\0') {
+    s.automation_socket = std::string(parent) + "." + ProgramName(program_name);
+  }
   if (const char* value = get_env(kEnvHeadless); value != nullptr) {
     s.headless = IsTrueWord(value);
   }
@@ -81,10 +96,12 @@ Settings DefaultSettings() {
 }
 
 ParsedOptions ParseCommonOptions(const std::vector<std::string>& args,
-                                 const std::function<const char*(const char*)>& get_env) {
+                                 const std::function<const char*(const char*)>& get_env,
+                                 std::string_view program_name) {
   ParsedOptions out;
   out.settings = DefaultSettings();
-  ApplyEnvironment(out.settings, get_env);
+  if (program_name.empty() && !args.empty()) program_name = args[0];
+  ApplyEnvironment(out.settings, get_env, program_name);
 
   bool options_ended = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -127,9 +144,10 @@ ParsedOptions ParseCommonOptions(const std::vector<std::string>& args,
   return out;
 }
 
-ParsedOptions ParseCommonOptions(int argc, char** argv) {
+ParsedOptions ParseCommonOptions(int argc, char** argv, std::string_view program_name) {
   std::vector<std::string> args(argv, argv + argc);
-  return ParseCommonOptions(args, [](const char* name) { return std::getenv(name); });
+  return ParseCommonOptions(
+      args, [](const char* name) { return std::getenv(name); }, program_name);
 }
 
 std::string CommonOptionsHelp() {
@@ -144,9 +162,10 @@ std::string CommonOptionsHelp() {
           d.com1_device + ")\n";
   text += "  --file-manager CMD  program that opens folders for \\windows\\explorer.exe\n";
   text += "                      (PANEL_FILE_MANAGER; default " + d.file_manager + ")\n";
-  text += "  --automation PATH   Unix socket of the automation channel (PANEL_AUTOMATION;\n";
-  text += "                      default none)\n";
-  text += "  --headless          draw into memory, no window (PANEL_HEADLESS=1)\n";
+  text += "  --automation PATH   Unix socket of the automation channel, made with mode\n";
+  text += "                      0600; only this user's processes may connect (default\n";
+  text += "                      none; an inherited PANEL_AUTOMATION=P gives P.<name>)\n";
+  text += "  --headless          draw into memory, no window (PANEL_HEADLESS=1/yes/true/on)\n";
   text += "  --help              this text\n";
   return text;
 }
@@ -155,7 +174,8 @@ Settings CurrentSettings() {
   std::lock_guard lock(g_mu);
   if (!g_settings) {
     Settings s = DefaultSettings();
-    ApplyEnvironment(s, [](const char* name) { return std::getenv(name); });
+    ApplyEnvironment(
+        s, [](const char* name) { return std::getenv(name); }, program_invocation_short_name);
     MakeFoldersAbsolute(s);
     g_settings = s;
   }

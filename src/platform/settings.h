@@ -11,10 +11,20 @@
 //   PANEL_FILE_MANAGER   --file-manager CMD   xdg-open
 //   PANEL_AUTOMATION     --automation PATH    (none: no automation channel)
 //   PANEL_HEADLESS       --headless           off (variable: 1/yes/true/on)
+//
+// The automation channel of a program started by another: a program that
+// finds PANEL_AUTOMATION=P in its environment and has no --automation of its
+// own serves "P.<its name in lower case>", and that path is what it passes on
+// to its own children in turn. So under a script driving CopyTellanFiles on
+// /tmp/panel.sock, the Nodeflash it starts listens on
+// /tmp/panel.sock.nodeflash, and a program Nodeflash started would listen on
+// /tmp/panel.sock.nodeflash.<name>. `automation_socket` is always the
+// program's own channel.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,7 +39,7 @@ struct Settings {
   std::string com1_device;
   // Command run for "\windows\explorer.exe"; split like a command line.
   std::string file_manager;
-  // Unix socket path of the automation channel; empty: none.
+  // Unix socket path of this program's automation channel; empty: none.
   std::string automation_socket;
   // True: draw into memory only, with no window on a display.
   bool headless = false;
@@ -59,12 +69,15 @@ struct ParsedOptions {
 };
 
 // Reads the environment through `get_env` (returns nullptr for unset), then
-// applies the options of `args` (args[0] is the program name and is skipped).
+// applies the options of `args` (args[0] is the program and is skipped).
 // Options take "--root DIR" or "--root=DIR"; "--" ends option parsing.
+// `program_name` names the inherited automation channel (empty: the last
+// part of args[0]).
 ParsedOptions ParseCommonOptions(const std::vector<std::string>& args,
-                                 const std::function<const char*(const char*)>& get_env);
+                                 const std::function<const char*(const char*)>& get_env,
+                                 std::string_view program_name = {});
 // The same from main()'s arguments and the process environment.
-ParsedOptions ParseCommonOptions(int argc, char** argv);
+ParsedOptions ParseCommonOptions(int argc, char** argv, std::string_view program_name = {});
 
 // A program's main() typically does:
 //   ParsedOptions options = ParseCommonOptions(argc, argv);
@@ -77,7 +90,8 @@ ParsedOptions ParseCommonOptions(int argc, char** argv);
 std::string CommonOptionsHelp();
 
 // The process-wide settings; DefaultSettings() overridden by the environment
-// until SetSettings() is called. Safe from any thread.
+// (the inherited automation channel named after the executable) until
+// SetSettings() is called. Safe from any thread.
 Settings CurrentSettings();
 void SetSettings(const Settings& settings);
 

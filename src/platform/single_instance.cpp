@@ -39,6 +39,25 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& addr) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
+// Connects to the holder of `name`; -1 when nobody listens there or the
+// holder runs as another user (only an instance of our own user counts: a
+// process of another user that took the predictable name first must not
+// keep the program from starting).
+int ConnectToOurHolder(const std::string& name) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr;
+  const socklen_t len = AbstractAddress(name, addr);
+  ucred cred{};
+  socklen_t cred_len = sizeof cred;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &cred_len) != 0 || cred.uid != ::geteuid()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool WaitReadable(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
   for (;;) {
@@ -66,12 +85,31 @@ SingleInstance::SingleInstance(std::string_view program_name,
                 static_cast<unsigned long long>(Fnv1a(canonical.string())));
   name_ = "panel-instance/" + program.substr(0, 60) + "/" + hash;
 
+  // Only another instance of ours holding the name makes this start a later
+  // one. Anything else that keeps the claim from us is logged, and the
+  // program runs: refusing to start would hand any local process a way to
+  // stop it.
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
   sockaddr_un addr;
   const socklen_t len = AbstractAddress(name_, addr);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 4) != 0) {
-    ::close(fd);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 4) != 0) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (err == EADDRINUSE) {
+      const int holder = ConnectToOurHolder(name_);
+      if (holder >= 0) {
+        ::close(holder);
+        first_ = false;
+        return;
+      }
+      std::fprintf(stderr,
+                   "%s: the instance name %s is held by a process of another user or one that "
+                   "does not answer; starting anyway\n",
+                   program.c_str(), name_.c_str());
+    } else {
+      std::fprintf(stderr, "%s: cannot claim the instance name %s (%s); starting anyway\n",
+                   program.c_str(), name_.c_str(), std::strerror(err));
+    }
     return;
   }
   wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
@@ -124,13 +162,10 @@ void SingleInstance::Listen() {
 
 bool SingleInstance::AskFirstToFront() const {
   if (IsFirst()) return false;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ConnectToOurHolder(name_);
   if (fd < 0) return false;
-  sockaddr_un addr;
-  const socklen_t len = AbstractAddress(name_, addr);
   bool answered = false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-      ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
+  if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
           static_cast<ssize_t>(sizeof kRequest - 1) &&
       WaitReadable(fd, kAnswerTimeoutMs)) {
     char buffer[8] = {};

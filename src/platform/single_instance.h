@@ -21,8 +21,11 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when this is the only instance (the claim is ours).
-  bool IsFirst() const { return listen_fd_ >= 0; }
+  // True unless another instance of this program, run by the same user,
+  // holds the claim. A name held by a process of another user, or one that
+  // cannot be claimed for another reason, counts as no other instance (and
+  // is logged): the program runs, though a later start cannot find it.
+  bool IsFirst() const { return first_; }
 
   // In a later instance: asks the first one to come to the front. True when
   // the first instance took the request.
@@ -39,6 +42,7 @@ class SingleInstance {
   void Listen();
 
   std::string name_;
+  bool first_ = true;
   int listen_fd_ = -1;
   int wake_fd_ = -1;  // eventfd that ends the listener
   std::thread listener_;

@@ -1,5 +1,7 @@
 #include "shell/button_repeat.h"
 
+#include <vector>
+
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
@@ -10,10 +12,14 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The dialog when it is open, visible and the innermost modal window: a
+// box it opened over itself (at a limit, say) stops its repeat, so repeats
+// never pile up behind a question.
 ui::Window OpenDialog(int dialog_template) {
-  for (ui::Window w : ui::ModalStack()) {
-    if (ui::GetDialogTemplateId(w) == dialog_template && ui::IsWindowVisible(w)) return w;
-  }
+  const std::vector<ui::Window> stack = ui::ModalStack();
+  if (stack.empty()) return {};
+  const ui::Window w = stack.back();
+  if (ui::GetDialogTemplateId(w) == dialog_template && ui::IsWindowVisible(w)) return w;
   return {};
 }
 
@@ -37,7 +43,9 @@ void RepeatHeldButtons(std::array<int, 3>& delays) {
     } else if (delays[i] > 0) {
       --delays[i];
     } else {
-      ui::SendCommand(dialog, held);
+      // Posted: the dialog's handler may ask a question, and a modal loop
+      // inside the tick would stop the warning window and the animation.
+      ui::PostCommand(dialog, held);
     }
   }
 }

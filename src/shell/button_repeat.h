@@ -20,9 +20,10 @@ inline constexpr std::array<RepeatDialog, 3> kRepeatDialogs = {{
     {226, {1171, 1172, 0, 0, 0, 0, 0, 0}},                    // unload bushels setup
 }};
 
-// One tenth tick of the engine: for each of the dialogs above that is open
-// and visible, finds the first held button and counts the dialog's delay
-// down or sends the command; with none held the delay goes back to 5.
+// One tenth tick of the engine: for each of the dialogs above that is open,
+// visible and the innermost modal window, finds the first held button and
+// counts the dialog's delay down or posts the command; with none held the
+// delay goes back to 5.
 void RepeatHeldButtons(std::array<int, 3>& delays);
 
 }  // namespace shell

@@ -14,6 +14,8 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "shell/data_log_question.h"
+#include "shell/reload_prompts.h"
 #include "shell/shell_state.h"
 #include "shell/ticks.h"
 #include "shell/view_rule.h"
@@ -115,6 +117,14 @@ ui::LResult MainWindowProc(ui::Window window, MainWindowData& data, const ui::Me
   }
   if (static_cast<int>(m.id) == kMsgApplyBatchButtons) {
     ApplyBatchButtons();
+    return 0;
+  }
+  if (static_cast<int>(m.id) == kMsgDataLogNearFull) {
+    AskDataLogNearFull();
+    return 0;
+  }
+  if (static_cast<int>(m.id) == kMsgReloadPrompt) {
+    AskReload(m.param1);
     return 0;
   }
   return ui::DefWindowProc(window, m);

@@ -59,6 +59,11 @@ inline constexpr platform::draw::Rect kBetaTextRect{25, 250, 200, 300};
 // Messages that the link hooks post from the communication thread.
 inline constexpr int kMsgApplyViewRule = 0x400 + 1;
 inline constexpr int kMsgApplyBatchButtons = 0x400 + 2;
+// Questions the 1 s tick decides on and posts here, so that the tick never
+// waits for an answer: the data log near-full question, and a batch timer
+// reload prompt (param1: its row of `kReloadPrompts`).
+inline constexpr int kMsgDataLogNearFull = 0x400 + 3;
+inline constexpr int kMsgReloadPrompt = 0x400 + 4;
 
 // Registers the main window class (black background).
 void RegisterMainWindowClass();

@@ -121,7 +121,8 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kTemperatureKeypad, 101, "MISC, for one temperature setpoint"},
     {ShellDialog::kMeterRoll, 166, "MISC in knob mode, and command 34822"},
     {ShellDialog::kMoistureSetpoint, 225, "MISC under moisture control"},
-    {ShellDialog::kDataLoggerSetup, 258, "the second tick, when the long-term log is nearly full"},
+    {ShellDialog::kDataLoggerSetup, 258,
+     "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
 }};
 

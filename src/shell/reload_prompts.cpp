@@ -38,8 +38,8 @@ void PromptReload(const ReloadPrompt& row) {
 
 }  // namespace
 
-void CheckReloadPrompts(std::array<int, kStageButtonCount>& counters) {
-  if (!ui::IsWindowVisible(WindowOf(WindowId::kBatchDrying))) return;
+void CheckReloadPrompts(std::array<int, kStageButtonCount>& counters, bool& waiting) {
+  if (waiting || !ui::IsWindowVisible(WindowOf(WindowId::kBatchDrying))) return;
   for (std::size_t i = 0; i < kReloadPrompts.size(); ++i) {
     const ui::Window button = StageButtonOf(kReloadPrompts[i].button);
     const bool held = ui::IsWindowVisible(button) && ui::IsButtonHeld(button);
@@ -49,9 +49,16 @@ void CheckReloadPrompts(std::array<int, kStageButtonCount>& counters) {
       --counters[i];
     } else {
       counters[i] = 1;
-      PromptReload(kReloadPrompts[i]);
+      const auto ask = static_cast<ui::MessageId>(kMsgReloadPrompt);
+      waiting = ui::PostMessage(MainWindow(), ui::SimpleMessage(ask, static_cast<int>(i)));
+      if (waiting) return;
     }
   }
+}
+
+void AskReload(int row) {
+  if (row >= 0 && row < static_cast<int>(kReloadPrompts.size())) PromptReload(kReloadPrompts[row]);
+  State().ticks.reload_prompt_waiting = false;
 }
 
 }  // namespace shell

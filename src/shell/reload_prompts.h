@@ -34,8 +34,15 @@ inline constexpr std::array<ReloadPrompt, kStageButtonCount> kReloadPrompts = {{
 }};
 
 // One second of the prompt counters (one per stage button, starting at 1),
-// only while the batch window is visible. A prompt is modal: the later
-// checks wait until it is answered.
-void CheckReloadPrompts(std::array<int, kStageButtonCount>& counters);
+// only while the batch window is visible. A button held through two seconds
+// hands its prompt to the main window and sets `waiting`; until the answer
+// clears it, no counter moves and no later check runs, as behind a modal
+// question, but the tick itself goes on.
+void CheckReloadPrompts(std::array<int, kStageButtonCount>& counters, bool& waiting);
+
+// Asks the prompt of row `row` of `kReloadPrompts` and, on yes, requests the
+// reload with the preset shown; then lets the counters run again. Modal:
+// runs from the main window's messages, never from a tick.
+void AskReload(int row);
 
 }  // namespace shell

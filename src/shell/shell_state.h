@@ -52,6 +52,9 @@ struct TickState {
   int short_term_countdown = 0;                             // seconds to the next short-term record
   int graph_countdown = 10;                                 // seconds to the next graph record
   std::array<int, 5> reload_prompt_counter{1, 1, 1, 1, 1};  // per batch stage button
+  // A reload prompt handed to the main window and not yet answered: the
+  // counters wait meanwhile, as they would behind a modal question.
+  bool reload_prompt_waiting = false;
   bool data_log_warning_due = true;     // cleared once the near-full warning was shown
   ShortTermRecord short_term_record{};  // byte 12 keeps what it held
 };

@@ -6,7 +6,6 @@
 #include "platform/clock.h"
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window.h"
 #include "shell/button_repeat.h"
@@ -41,9 +40,6 @@ constexpr int kExtendedSetupButtonA = 36982;
 constexpr int kExtendedSetupButtonB = 36991;
 constexpr int kSetupMenuButton = 34867;
 constexpr int kDataLogWarningPercent = 70;
-constexpr char16_t kDataLogWarningText[] =
-    u"Data Logger close to full.  Do you wish to open Data Logger \n Setup Window?";
-constexpr char16_t kDataLogWarningCaption[] = u"DATA LOG FILE SIZE WARNING";
 
 void StepForward(int& phase) {
   phase = (phase + 1) % 3;
@@ -86,7 +82,7 @@ void ShowOrHideWarning(ShellState& state, const f::StatusSnapshot& s) {
   // one opened from the history stays.
   if (state.history_help_flag == 0) {
     const ui::Window help = ShutdownHelpDialog();
-    if (help) ui::SendCommand(help, kShutdownHelpClose);
+    if (help) ui::PostCommand(help, kShutdownHelpClose);
   }
   ui::ShowWindow(warning, false);
 }
@@ -126,15 +122,12 @@ void MakeLongTermRecord(ShellState& state, DataLogs& logs, const f::StatusSnapsh
   }
   logs.AddLongTermRecord(BuildLongTermRecord(s, now));
   if (logs.LongTermPercentFull() > kDataLogWarningPercent && state.ticks.data_log_warning_due) {
-    // Cleared before the question: it is asked once per run, whatever the
-    // answer and however long it stays open.
+    // Cleared when the question is handed on: it is asked once per run,
+    // whatever the answer and however long it stays open. The main window
+    // asks it; a question asked here would stop this tick while it waits.
     state.ticks.data_log_warning_due = false;
-    const int answer =
-        ui::MessageBox(MainWindow(), kDataLogWarningText, kDataLogWarningCaption,
-                       {ui::MessageBoxButtons::kYesNo, ui::MessageBoxIcon::kExclamation});
-    if (answer == ui::kIdYes) {
-      OpenShellDialog(ShellDialog::kDataLoggerSetup, WindowOf(WindowId::kSetupSelection));
-    }
+    ui::PostMessage(MainWindow(),
+                    ui::SimpleMessage(static_cast<ui::MessageId>(kMsgDataLogNearFull)));
   }
 }
 
@@ -256,7 +249,7 @@ void SecondTick() {
   UpdateSwitchDependentButtons(s);
   logs.RedrawLogStatus();
   CountHistoryScroll(state);
-  CheckReloadPrompts(t.reload_prompt_counter);
+  CheckReloadPrompts(t.reload_prompt_counter, t.reload_prompt_waiting);
 }
 
 bool OnMainTimer(int timer_id) {

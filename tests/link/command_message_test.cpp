@@ -7,6 +7,7 @@
 #include "link/command_items.h"
 #include "link/link_state.h"
 #include "link/setting_editor.h"
+#include "link/wire_fields.h"
 #include "platform/clock.h"
 
 namespace dryer_link {
@@ -184,6 +185,55 @@ TEST_F(BuilderTest, StatusCopyItemsSendTheDryersOwnBytes) {
                             0x00, 0x9F, 0x04, 5, 6, 7, 8,  // 47: 155..158 to 159
                             0x00, 0xA1, 0x01, 42,          // 48: 230 to 161
                             0x00, 0xA0, 0x03, 6, 7, 8}));  // 52: 156..158 to 160
+}
+
+// Each item of the independent item list alone: the message carries it at
+// its frame offset with its length and its data (the request, or the status
+// copy bytes it re-sends).
+TEST(WireItemsTest, EveryItemGoesOutAtItsOffsetWithItsLengthAndData) {
+  for (const wire::CommandItem& w : wire::kCommandItems) {
+    SCOPED_TRACE(w.number);
+    LinkState state;
+    Bytes data(w.length);
+    for (int i = 0; i < w.length; ++i) data[i] = static_cast<std::uint8_t>(0xA0 + w.number + i);
+    if (w.from == wire::From::kRequest) {
+      ASSERT_TRUE(CommitItem(state, w.number, data));
+    } else {
+      for (int i = 0; i < w.length; ++i) state.status.WriteByte(w.status_offset + i, data[i]);
+      state.pending.Raise(w.number);
+    }
+    std::uint8_t buffer[kTransmitBufferSize] = {};
+    ASSERT_TRUE(BuildCommandMessage(state, buffer));
+    EXPECT_EQ(buffer[0], 2 + 3 + w.length + 2);
+    EXPECT_EQ(buffer[1], 1);
+    EXPECT_EQ(buffer[2] * 256 + buffer[3], w.offset);
+    EXPECT_EQ(buffer[4], w.length);
+    EXPECT_EQ(Bytes(buffer + 5, buffer + 5 + w.length), data);
+  }
+}
+
+// An item met with the write position exactly at 100 waits for the next
+// cycle; only the items without the position test still go.
+TEST_F(BuilderTest, AnItemMetAtPositionHundredWaits) {
+  // Seventeen one-byte and six two-byte items, all before item 37 in the
+  // table: 2 + 17 x 4 + 6 x 5 = 100.
+  const std::vector<int> filling = {1,  2,  3,  4,  5,  6,  19, 20, 22, 23, 24, 25,
+                                    26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+  int position = 2;
+  for (int n : filling) {
+    const wire::CommandItem& w = wire::kCommandItems[n - 1];
+    Commit(n, Bytes(w.length, 0x01));
+    position += 3 + w.length;
+  }
+  ASSERT_EQ(position, 100);
+  Commit(37, {0x02});
+  Commit(85, {0x03});
+
+  std::vector<int> expected = filling;
+  expected.push_back(85);
+  EXPECT_EQ(ItemsIn(Build()), expected);
+  for (int n : filling) state_.pending.Clear(n);
+  EXPECT_EQ(ItemsIn(Build()), (std::vector<int>{37, 85}));
 }
 
 }  // namespace

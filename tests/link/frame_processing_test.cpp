@@ -71,6 +71,71 @@ TEST_F(FrameProcessingTest, ChangedFieldsRedrawTheirScreens) {
   }
 }
 
+// Which screens show which bytes, as the screens' side expects them: a
+// change of any one byte of a row redraws at least the row's screens.
+struct RedrawRow {
+  std::vector<std::pair<int, int>> ranges;  // first, last offset
+  std::vector<Screen> screens;
+};
+
+const RedrawRow kExpectedRedraws[] = {
+    {{{3, 3}}, {Screen::kCustomView}},
+    {{{8, 8}}, {Screen::kBatchDrying, Screen::kSetupSelection}},
+    // Byte 256 is never taken into the status copy, so it redraws nothing.
+    {{{9, 23}, {252, 255}, {257, 265}}, {Screen::kBatchDrying}},
+    {{{24, 25},
+      {28, 28},
+      {39, 40},
+      {43, 43},
+      {113, 118},
+      {171, 172},
+      {188, 188},
+      {271, 271},
+      {290, 290}},
+     {Screen::kRightStatusBar}},
+    {{{26, 27}}, {Screen::kOutOfGrainPane}},
+    {{{31, 32}}, {Screen::kLoadDelayPane}},
+    {{{41, 42}}, {Screen::kUnloadDelayPane}},
+    {{{46, 47}, {269, 270}}, {Screen::kFanPane}},
+    {{{49, 49}, {152, 152}, {154, 154}, {168, 169}, {223, 223}, {245, 245}, {247, 251}, {262, 262}},
+     {Screen::kDryerPicture}},
+    {{{52, 52}}, {Screen::kDryerPicture, Screen::kMeterRoll, Screen::kRightStatusBar}},
+    {{{59, 70}, {258, 261}}, {Screen::kTemperatureSetpoints}},
+    {{{63, 63}, {71, 82}, {125, 148}, {225, 225}}, {Screen::kCustomView}},
+    {{{89, 94}, {184, 184}}, {Screen::kLineGraphButtons, Screen::kUnloadStatus}},
+    {{{131, 136}, {168, 168}, {171, 171}, {280, 281}, {288, 288}, {295, 303}},
+     {Screen::kAutoStartStatus}},
+    {{{149, 154}}, {Screen::kLineGraph, Screen::kTemperatureSetpoints}},
+    {{{155, 158}, {197, 197}},
+     {Screen::kUnloadStatus, Screen::kUnloadSpeedButton, Screen::kMeterRoll}},
+    {{{171, 172}}, {Screen::kAverageValues, Screen::kBatchDrying}},
+    {{{177, 183}, {225, 225}}, {Screen::kSwitchTest}},
+    {{{189, 196}}, {Screen::kLineGraphButtons, Screen::kSensorCalibration}},
+    {{{199, 199}}, {Screen::kLineGraph, Screen::kAutoStartConfig}},
+    {{{239, 240}}, {Screen::kLightOutputs}},
+    {{{101, 106}}, {Screen::kDiagnostics}},
+};
+
+TEST(RedrawTest, EveryByteOfARowRedrawsTheRowsScreens) {
+  for (const RedrawRow& row : kExpectedRedraws) {
+    for (const auto& [first, last] : row.ranges) {
+      for (int offset = first; offset <= last; ++offset) {
+        LinkState state;
+        RecordingHooks hooks;
+        Frame frame{};
+        ProcessStatusFrame(state, frame.data(), hooks);
+        hooks.Reset();
+        frame[offset] = 0x41;
+        ProcessStatusFrame(state, frame.data(), hooks);
+        for (Screen screen : row.screens) {
+          EXPECT_TRUE(hooks.Redrew(screen))
+              << "offset " << offset << ", screen " << static_cast<int>(screen);
+        }
+      }
+    }
+  }
+}
+
 // Shutdown pair steps: seconds since start, node, warning; records expected
 // after the step.
 struct ShutdownStep {
@@ -128,19 +193,39 @@ TEST_F(FrameProcessingTest, PanelOptionsSetUnitsAndRunTheViewRuleOnBit6) {
 }
 
 TEST_F(FrameProcessingTest, TimeLeftIsHeldWhileItsReloadIsPending) {
-  Set(9, {5, 0});
-  Process();
-  Commit(8, {20, 0});  // reload the dry timer with 20:00
-  Set(9, {4, 59});
-  Process();
-  EXPECT_EQ(state_.status.Snapshot().Value(kDryTimerLeft), 5 * 60);
-  EXPECT_TRUE(state_.pending.IsSet(8));
-  hooks_.Reset();
-  Set(9, {20, 0});
-  Process();
-  EXPECT_FALSE(state_.pending.IsSet(8));
-  EXPECT_EQ(state_.status.Snapshot().Value(kDryTimerLeft), 20 * 60);
-  EXPECT_TRUE(hooks_.Redrew(Screen::kBatchDrying));
+  const struct {
+    int reload_item;
+    Field time_left;
+  } cases[] = {
+      {8, kDryTimerLeft}, {10, kLoHeatTimerLeft}, {12, kCoolTimerLeft}, {14, kUnloadTimerLeft}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reload_item);
+    LinkState state;
+    RecordingHooks hooks;
+    Frame frame{};
+    frame[c.time_left.offset] = 5;
+    ProcessStatusFrame(state, frame.data(), hooks);
+    ASSERT_TRUE(CommitItem(state, c.reload_item, Bytes{20, 0}));  // reload with 20:00
+    frame[c.time_left.offset] = 4;
+    frame[c.time_left.offset + 1] = 59;
+    ProcessStatusFrame(state, frame.data(), hooks);
+    EXPECT_EQ(state.status.Snapshot().Value(c.time_left), 5 * 60);
+    EXPECT_TRUE(state.pending.IsSet(c.reload_item));
+    // The other timers' time left is not held.
+    for (const auto& other : cases) {
+      if (other.reload_item == c.reload_item) continue;
+      frame[other.time_left.offset] = 7;
+      ProcessStatusFrame(state, frame.data(), hooks);
+      EXPECT_EQ(state.status.Byte(other.time_left.offset), 7) << other.reload_item;
+    }
+    hooks.Reset();
+    frame[c.time_left.offset] = 20;
+    frame[c.time_left.offset + 1] = 0;
+    ProcessStatusFrame(state, frame.data(), hooks);
+    EXPECT_FALSE(state.pending.IsSet(c.reload_item));
+    EXPECT_EQ(state.status.Snapshot().Value(c.time_left), 20 * 60);
+    EXPECT_TRUE(hooks.Redrew(Screen::kBatchDrying));
+  }
 }
 
 TEST_F(FrameProcessingTest, BushelCounterRequestRetiresOnAnyMatchingByte) {
@@ -344,6 +429,13 @@ TEST_F(FrameProcessingTest, DefaultsSwitchRaisesThePromptUntilDismissed) {
   Set(188, {0x00});
   Process();
   EXPECT_FALSE(state_.TakeDefaultsPromptRequest());
+  // Switched on and off again before the GUI thread took the request: the
+  // request goes with the switch.
+  Set(188, {0x20});
+  Process();
+  Set(188, {0x00});
+  Process();
+  EXPECT_FALSE(state_.TakeDefaultsPromptRequest());
   hooks_.prompt_dismissed = true;
   Set(188, {0x20});
   Process();
@@ -367,6 +459,37 @@ TEST_F(FrameProcessingTest, LoadTimeIsPresetMinusTheSmallestCount) {
   Process();
   EXPECT_EQ(state_.previous_load_time.load(), 8u * 60 - 5 * 60);
   EXPECT_TRUE(hooks_.Redrew(Screen::kOutOfGrainPane));
+}
+
+TEST_F(FrameProcessingTest, LoadTimeIsCapturedOnlyWhileTheLoadSwitchIsOn) {
+  Set(26, {8, 0});
+  Set(179, {0x00});  // load switch off
+  Process();
+  Set(58, {0x80});
+  Process();
+  Set(24, {5, 0});
+  Process();
+  Set(58, {0x00});
+  Process();
+  EXPECT_EQ(state_.previous_load_time.load(), 0u);
+  EXPECT_EQ(Status(58), 0x00);  // the byte itself still follows the frame
+}
+
+TEST_F(FrameProcessingTest, SpeedResendRetiresOnlyWhenAllThreeSpeedsEcho) {
+  Set(156, {30, 20, 10});
+  Process();
+  const struct {
+    Bytes echo;  // frame bytes 160..162
+    bool retired;
+  } cases[] = {
+      {{30, 20, 11}, false}, {{30, 21, 10}, false}, {{31, 20, 10}, false}, {{30, 20, 10}, true}};
+  for (const auto& c : cases) {
+    state_.pending.Raise(52);
+    Set(160, c.echo);
+    Process();
+    EXPECT_EQ(!state_.pending.IsSet(52), c.retired)
+        << int(c.echo[0]) << " " << int(c.echo[1]) << " " << int(c.echo[2]);
+  }
 }
 
 TEST_F(FrameProcessingTest, LoadTimeNeverWrapsBelowZero) {

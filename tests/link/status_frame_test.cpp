@@ -5,7 +5,10 @@
 #include <set>
 #include <string>
 
+#include "link/frame_processing.h"
+#include "link/link_fakes.h"
 #include "link/status_copy.h"
+#include "link/wire_fields.h"
 
 namespace dryer_link {
 namespace {
@@ -74,6 +77,172 @@ TEST(StatusFrameTest, NamedFieldsAreUniqueAndCheckedAgainstTheFrameEnd) {
     EXPECT_LE(f.End(), static_cast<int>(kFrameDataSize)) << f.name;
   }
   EXPECT_EQ(kStatusFrameLayout[std::size(kStatusFrameLayout) - 1].use, Use::kChecksum);
+}
+
+// The link's named fields, the only way the screens read the frame.
+const Field kNamedFields[] = {
+    kFrameHeader,
+    kFhCountCode,
+    kModuleCountCode,
+    kFuelCode,
+    kLoadSystemCode,
+    kDryerLengthCode,
+    kDryingMode,
+    kDryTimerLeft,
+    kDryTimerPreset,
+    kDryTimerFlags,
+    kCoolTimerLeft,
+    kCoolTimerPreset,
+    kUnloadTimerLeft,
+    kUnloadTimerPreset,
+    kOogTimerCount,
+    kOogTimerPreset,
+    kOogTimerFlags,
+    kLoadDelayCount,
+    kLoadDelayPreset,
+    kUnloadDelayCount,
+    kUnloadDelayPreset,
+    kUnloadDelayFlags,
+    kFanDelayCount,
+    kFanDelayPreset,
+    kOptionFlags,
+    kPlenumManagerMode,
+    kMcLearningMinutes,
+    kTimerStatusFlags,
+    kPlenumSp6,
+    kPlenumSp5,
+    kPlenumSp4,
+    kPlenumSp3,
+    kPlenumSp2,
+    kPlenumSp1,
+    kPlenumTemp6,
+    kPlenumTemp5,
+    kPlenumTemp4,
+    kPlenumTemp3,
+    kPlenumTemp2,
+    kPlenumTemp1,
+    kTempReading2,
+    kTempReading1,
+    kTempReading0,
+    kPlenumDiff,
+    kFhConfig,
+    kAuxFlags,
+    kFhStateA,
+    kFhStateB,
+    kFhStateC,
+    kTempSp,
+    kTempSp2,
+    kTempSp3,
+    kMrSpeedSelect,
+    kMrSpeedHigh,
+    kMrSpeedMed,
+    kMrSpeedLow,
+    kMrControl,
+    kMrSpeedEcho,
+    kBphCal,
+    kBushelSeconds,
+    kPicAux,
+    kStatusFlagsA,
+    kStatusFlagsB,
+    kBushelsPerHour,
+    kDioLightShorted1,
+    kDioLightShorted2,
+    kDioSwitches,
+    kTempSource,
+    kShutdownWarningId,
+    kShutdownNodeId,
+    kMcState,
+    kRunFlags,
+    kMoistureOut,
+    kMoistureIn,
+    kGrainTempOut,
+    kGrainTempIn,
+    kMrSpeed,
+    kMoistureSp,
+    kMcAux,
+    kLogAux,
+    kUnloadRateLimits,
+    kMcAux2,
+    kMcValues,
+    kMcAux3,
+    kMcConfig,
+    kDryerTypeSwitches,
+    kMcStatus,
+    kSensorCalA,
+    kSensorCalV,
+    kMrAdjustMode,
+    kDioLightActive1,
+    kDioLightActive2,
+    kSensorCalB,
+    kMcAux4,
+    kMcAux5,
+    kMcAux6,
+    kLoHeatTimerLeft,
+    kLoHeatTimerPreset,
+    kLoHeatTimerFlags,
+    kMcModeFlags,
+    kMcSetpoints,
+    kBatchAux,
+    kPanelOptions,
+    kMcTimer,
+    kFanDelay2,
+    kMcAux7,
+    kDryingSetup,
+    kDryingSetup2,
+    kAutoStartFlags,
+    kAutoStartState,
+    kAutoStartMoisture,
+    kAutoStartAux,
+    kSetupAux,
+    kLogFlags,
+    kHourCount,
+    kPicAux2,
+    kHwAux,
+    kAutoStartTable,
+    kAutoStartValues,
+};
+
+const Field* NamedField(std::string_view name) {
+  for (const Field& f : kNamedFields) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+// A frame built by the dryer's side from the independent field list: each
+// element of each named field, decoded through the link's field of that
+// name, gives back the value put there (place, width, byte order and sign),
+// straight from the frame and again from the status copy that frame
+// processing fills.
+TEST(WireFieldsTest, EveryFieldOfAFrameBuiltFromTheWireListDecodesThroughItsName) {
+  const std::array<std::uint8_t, kFrameSize> frame = wire::SampleFrame();
+  StatusSnapshot direct;
+  std::copy(frame.begin(), frame.end(), direct.bytes.begin());
+  LinkState state;
+  RecordingHooks hooks;
+  ProcessStatusFrame(state, frame.data(), hooks);
+  const StatusSnapshot copy = state.status.Snapshot();
+
+  for (const wire::StatusField& w : wire::kStatusFields) {
+    SCOPED_TRACE(std::string(w.name));
+    const Field* f = NamedField(w.name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->offset, w.offset);
+    EXPECT_EQ(f->Width(), w.Width());
+    for (int i = 0; i < w.count; ++i) {
+      const std::int64_t expected = wire::SampleValue(w, i);
+      EXPECT_EQ(direct.Value(*f, i), expected) << "element " << i;
+      if (w.copied) {
+        EXPECT_EQ(copy.Value(*f, i), expected) << "element " << i << ", status copy";
+      }
+    }
+  }
+  // And the link names no field the list does not know.
+  for (const Field& f : kNamedFields) {
+    bool listed = false;
+    for (const wire::StatusField& w : wire::kStatusFields) listed = listed || w.name == f.name;
+    EXPECT_TRUE(listed) << f.name;
+  }
 }
 
 }  // namespace

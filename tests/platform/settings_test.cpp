@@ -77,12 +77,60 @@ TEST(SettingsTest, ChildEnvironmentCarriesEverySetting) {
     const auto eq = e.find('=');
     map[e.substr(0, eq)] = e.substr(eq + 1);
   }
-  std::vector<std::string> args = {"x"};
+  std::vector<std::string> args = {"/usr/bin/Child"};
   ParsedOptions back = ParseCommonOptions(args, [&map](const char* name) -> const char* {
     auto it = map.find(name);
     return it == map.end() ? nullptr : it->second.c_str();
   });
+  // The child serves its own channel beside the parent's.
+  s.automation_socket = "/run/a.sock.child";
   EXPECT_EQ(back.settings, s);
+}
+
+// A script drives CopyTellanFiles, which starts Nodeflash, which starts a
+// third program: each listens beside the one that started it, never on its
+// parent's socket, and an explicit switch wins.
+TEST(SettingsTest, ProgramsStartedByProgramsChainTheirChannels) {
+  auto child_of = [](const Settings& parent, std::string_view name,
+                     std::vector<std::string> args = {}) {
+    std::map<std::string, std::string> env;
+    for (const std::string& e : SettingsEnvironment(parent)) {
+      env[e.substr(0, e.find('='))] = e.substr(e.find('=') + 1);
+    }
+    args.insert(args.begin(), "/opt/panel/bin/whatever");
+    return ParseCommonOptions(
+               args,
+               [&env](const char* n) -> const char* {
+                 auto it = env.find(n);
+                 return it == env.end() ? nullptr : it->second.c_str();
+               },
+               name)
+        .settings;
+  };
+  const Settings top = Parse({"--automation", "/tmp/p.sock", "--headless"}, {}).settings;
+  EXPECT_EQ(top.automation_socket, "/tmp/p.sock");
+  const Settings child = child_of(top, "Nodeflash");
+  EXPECT_EQ(child.automation_socket, "/tmp/p.sock.nodeflash");
+  EXPECT_TRUE(child.headless);
+  const Settings grandchild = child_of(child, "CopyTellanFiles");
+  EXPECT_EQ(grandchild.automation_socket, "/tmp/p.sock.nodeflash.copytellanfiles");
+  EXPECT_TRUE(grandchild.headless);
+  EXPECT_EQ(child_of(child, "x", {"--automation=/tmp/own"}).automation_socket, "/tmp/own");
+  // Without a name the executable's file name serves.
+  EXPECT_EQ(Parse({}, {{"PANEL_AUTOMATION", "/tmp/q"}}).settings.automation_socket,
+            "/tmp/q.dryer.exe");
+  EXPECT_TRUE(Parse({}, {{"PANEL_AUTOMATION", ""}}).settings.automation_socket.empty());
+}
+
+TEST(SettingsTest, HeadlessVariableTakesTheUsualWordsForYes) {
+  const struct {
+    const char* value;
+    bool headless;
+  } cases[] = {{"1", true},  {"yes", true}, {"true", true}, {"on", true},
+               {"0", false}, {"no", false}, {"", false},    {"off", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse({}, {{"PANEL_HEADLESS", c.value}}).settings.headless, c.headless) << c.value;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,19 @@ namespace shell_test {
 
 namespace ui = platform::ui;
 namespace draw = platform::draw;
+
+// The gtest name of a parameterised case: its description with every
+// character other than a letter or a digit made '_'.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+  }
+};
 
 class PanelFixture : public ::testing::Test {
  protected:

@@ -35,11 +35,25 @@ class RecordingLogs : public shell::DataLogsNotInstalled {
   std::vector<shell::ShortTermRecord> graph;
 };
 
+// The data logger setup as a modal dialog that stays open until the test
+// ends it.
+constexpr int kDataLoggerSetupTemplate = 258;
+
+int ServeDataLoggerSetup(const shell::DialogRequest& request) {
+  ui::DialogTemplate t;
+  t.id = kDataLoggerSetupTemplate;
+  t.caption = u"DATA LOGGER SETUP";
+  t.width = 150;
+  t.height = 60;
+  return ui::DialogBox(t, request.owner, [](ui::Window, const ui::Message&) { return false; });
+}
+
 class TicksTest : public PanelFixture {
  protected:
   void Start() {
     shell::PlugIns plug_ins;
     plug_ins.data_logs = logs_;
+    plug_ins.dialogs[shell::ShellDialog::kDataLoggerSetup] = ServeDataLoggerSetup;
     plug_ins.windows[WindowId::kWarning] = [this](ui::Window w, const ui::Message& m) {
       if (m.id == ui::MessageId::kEraseBackground) {
         warning_erases_.push_back(platform::ProgramClock().NowMs());
@@ -274,6 +288,133 @@ TEST_F(ReloadPromptTest, HoldingCoolTwoSecondsAsksToReloadTheCoolTimer) {
   H().Up(cool_.x, cool_.y);
 }
 
+// Each stage button reloads its own timer with its own preset.
+struct ReloadCase {
+  StageButton button;
+  int mc_mode_flags;  // bit 1: the HI HEAT and LO HEAT pair instead of DRY
+  const char16_t* text;
+  int item;
+  dryer_link::Field time_left;
+  std::uint8_t minutes, seconds;
+};
+
+class EveryReloadTest : public TicksTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(EveryReloadTest, HoldingTheButtonReloadsItsTimerWithItsPreset) {
+  const ReloadCase& c = GetParam();
+  Start();
+  SetStatus(dryer_link::kDryingMode, 1);
+  SetStatus(dryer_link::kMcModeFlags, c.mc_mode_flags);
+  const auto preset = [this](dryer_link::Field f, std::uint8_t minutes, std::uint8_t seconds) {
+    state_.link.status.WriteByte(f.offset, minutes);
+    state_.link.status.WriteByte(f.offset + 1, seconds);
+  };
+  preset(dryer_link::kDryTimerPreset, 20, 5);
+  preset(dryer_link::kLoHeatTimerPreset, 30, 10);
+  preset(dryer_link::kCoolTimerPreset, 12, 15);
+  preset(dryer_link::kUnloadTimerPreset, 8, 30);
+  H().Gui([] { shell::ApplyViewRule(); });
+  const draw::Point p = CentreOf(shell::StageButtonOf(c.button));
+  H().Down(p.x, p.y);
+  H().Advance(2000);
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.text, c.text);
+  Answer(u"Yes");
+  H().Up(p.x, p.y);
+  for (int item : {8, 10, 12, 14}) EXPECT_EQ(state_.link.pending.IsSet(item), item == c.item);
+  EXPECT_EQ(state_.link.requested.Get(c.time_left.offset), c.minutes);
+  EXPECT_EQ(state_.link.requested.Get(c.time_left.offset + 1), c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EveryReloadTest,
+    ::testing::Values(ReloadCase{StageButton::kDry, 0x00,
+                                 u"Reload DRY TIMER with 20 minutes and 05 seconds?", 8,
+                                 dryer_link::kDryTimerLeft, 20, 5},
+                      ReloadCase{StageButton::kHiHeat, 0x02,
+                                 u"Reload HI-HEAT DRY TIMER with 20 minutes and 05 seconds?", 8,
+                                 dryer_link::kDryTimerLeft, 20, 5},
+                      ReloadCase{StageButton::kLoHeat, 0x02,
+                                 u"Reload LO-HEAT DRY TIMER with 30 minutes and 10 seconds?", 10,
+                                 dryer_link::kLoHeatTimerLeft, 30, 10},
+                      ReloadCase{StageButton::kCool, 0x00,
+                                 u"Reload COOL TIMER with 12 minutes and 15 seconds?", 12,
+                                 dryer_link::kCoolTimerLeft, 12, 15},
+                      ReloadCase{StageButton::kUnload, 0x00,
+                                 u"Reload UNLOAD TIMER with 8 minutes and 30 seconds?", 14,
+                                 dryer_link::kUnloadTimerLeft, 8, 30}));
+
+// Until the first frame, `status_flags_a` holds bits 5 and 7: no drying, so
+// no short-term record, and the picture's counter A stands still.
+TEST_F(TicksTest, UntilTheFirstFrameStatusFlagsAHoldBitsFiveAndSeven) {
+  Start();
+  EXPECT_EQ(state_.link.status.Byte(dryer_link::kStatusFlagsA.offset), 0xA0);
+  H().Advance(2000);
+  EXPECT_EQ(state_.ticks.phase_a, 0);
+  EXPECT_TRUE(logs_->short_term.empty());
+}
+
+// A question that the ticks raise is asked by the main window, not inside
+// the tick: left open for a minute it stops neither the records nor the
+// connection watchdog, and no second box piles up behind it.
+enum class OpenBox { kNearFullQuestion, kDataLoggerSetup, kReloadPrompt };
+
+class OpenBoxTest : public ReloadPromptTest, public ::testing::WithParamInterface<OpenBox> {};
+
+TEST_P(OpenBoxTest, AMinuteWithTheBoxOpenStopsNoTick) {
+  Start();
+  state_.panel_settings.sample_time_minutes = 1;
+  SetStatus(dryer_link::kLogFlags, 0x01);
+  SetStatus(dryer_link::kStatusFlagsB, 0x01);  // drying: short-term and graph records
+  ui::MessageBoxInfo box;
+  switch (GetParam()) {
+    case OpenBox::kNearFullQuestion:
+    case OpenBox::kDataLoggerSetup:
+      logs_->percent_full = 71;
+      H().Advance(1000);
+      ASSERT_TRUE(OpenBox(box));
+      ASSERT_EQ(box.caption, u"DATA LOG FILE SIZE WARNING");
+      if (GetParam() == OpenBox::kDataLoggerSetup) {
+        Answer(u"Yes");
+        ASSERT_EQ(TopDialogTemplate(), kDataLoggerSetupTemplate);
+      }
+      break;
+    case OpenBox::kReloadPrompt:
+      ShowBatchWindow();
+      H().Down(cool_.x, cool_.y);  // held all along
+      H().Advance(2000);
+      ASSERT_TRUE(OpenBox(box));
+      ASSERT_EQ(box.caption, u"RELOAD TIMER REQUEST");
+      break;
+  }
+  const std::size_t long_term = logs_->long_term.size();
+  const std::size_t short_term = logs_->short_term.size();
+  const std::size_t graph = logs_->graph.size();
+  state_.link.good_frame_counter.store(10);  // a frame just came in
+
+  H().Advance(61000);
+  EXPECT_EQ(H().Gui([] { return ui::ModalStack().size(); }), 1u);
+  EXPECT_EQ(logs_->long_term.size(), long_term + 5);
+  EXPECT_EQ(logs_->short_term.size(), short_term + 1);
+  EXPECT_EQ(logs_->graph.size(), graph + 6);
+  EXPECT_EQ(state_.link.good_frame_counter.load(), 0u);
+  EXPECT_TRUE(Visible(WindowId::kWarning));
+  EXPECT_EQ(state_.link.resync_request.load(), 1);
+
+  if (GetParam() == OpenBox::kDataLoggerSetup) {
+    H().Gui([] { ui::EndDialog(ui::ModalStack().back(), 0); });
+  } else {
+    Answer(u"No");
+  }
+  if (GetParam() == OpenBox::kReloadPrompt) H().Up(cool_.x, cool_.y);
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, OpenBoxTest,
+                         ::testing::Values(OpenBox::kNearFullQuestion, OpenBox::kDataLoggerSetup,
+                                           OpenBox::kReloadPrompt));
+
 }  // namespace
 }  // namespace shell_test
 
@@ -292,14 +433,17 @@ class ButtonRepeatTest : public TicksTest {
     t.items = {{ui::kButtonClass, u"INCREASE", 1047, 10, 10, 50, 20, ui::kStyleVisible},
                {ui::kButtonClass, u"DECREASE", 1046, 80, 10, 50, 20, ui::kStyleVisible}};
     H().Start([this, t] {
-      ui::DialogBox(t, shell::MainWindow(), [this](ui::Window, const ui::Message& m) {
-        if (m.id == ui::MessageId::kCommand) commands_.push_back(m.param1);
-        return m.id == ui::MessageId::kCommand;
+      ui::DialogBox(t, shell::MainWindow(), [this](ui::Window dialog, const ui::Message& m) {
+        if (m.id != ui::MessageId::kCommand) return false;
+        commands_.push_back(m.param1);
+        if (limit_box_) ui::MessageBox(dialog, u"At the limit.", u"LIMIT");
+        return true;
       });
     });
     increase_ = CentreOf(H().Gui([] { return ui::GetControl(ui::ModalStack().back(), 1047); }));
   }
   std::vector<int> commands_;
+  bool limit_box_ = false;  // each command answers with a message box
   draw::Point increase_;
 };
 
@@ -318,6 +462,29 @@ TEST_F(ButtonRepeatTest, AHeldButtonRepeatsEveryTenthAfterHalfASecond) {
   H().Advance(1000);
   EXPECT_EQ(commands_.size(), after_release);
   EXPECT_EQ(state_.ticks.repeat_delay[1], shell::kRepeatDelayTicks);
+}
+
+// A repeated command that asks a question stops neither the tenth tick nor
+// the warning logic, and the held button does not stack further boxes.
+TEST_F(ButtonRepeatTest, ARepeatThatOpensABoxStopsNoTickAndRepeatsNoMore) {
+  Start();
+  limit_box_ = true;
+  OpenMeterRollLikeDialog();
+  H().Down(increase_.x, increase_.y);
+  H().Advance(600);
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  ASSERT_EQ(box.caption, u"LIMIT");
+  const unsigned ticks_before = state_.ticks.tenth_ticks;
+  SetStatus(dryer_link::kShutdownNodeId, 2);
+  SetStatus(dryer_link::kShutdownWarningId, 1);
+  H().Advance(60000);
+  EXPECT_EQ(state_.ticks.tenth_ticks, ticks_before + 600);
+  EXPECT_TRUE(Visible(WindowId::kWarning));
+  EXPECT_EQ(commands_, std::vector<int>{1047});
+  EXPECT_EQ(H().Gui([] { return ui::ModalStack().size(); }), 2u);
+  Answer(u"OK");
+  H().Up(increase_.x, increase_.y);
 }
 
 // The setup screens' switch-dependent buttons, found by their commands.

@@ -66,14 +66,7 @@ TEST_P(ViewRuleTest, ShowsTheWindowsAndStageButtonsOfTheModeAndView) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewRuleTest, ::testing::ValuesIn(kViewCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ViewRuleTest, ::testing::ValuesIn(kViewCases), CaseName());
 
 // Frame processing runs on the communication thread: the rule reaches the
 // windows only through the main window's queue.

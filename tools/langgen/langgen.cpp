@@ -24,6 +24,7 @@
 #include "langgen/pictures.h"
 #include "langgen/utf16_file.h"
 #include "platform/draw/bitmap.h"
+#include "platform/utf.h"
 #include "warnings/warning_tables.h"
 
 namespace fs = std::filesystem;
@@ -55,8 +56,9 @@ std::vector<std::string> ReadSourceLines(const fs::path& path) {
 }
 
 std::u16string ToUtf16(const std::string& text, const std::string& where) {
-  std::u16string out;
-  if (!Utf8ToUtf16(text, out)) Fail(where, "not valid UTF-8");
+  bool valid = false;
+  std::u16string out = platform::Utf8ToUtf16(text, &valid);
+  if (!valid) Fail(where, "not valid UTF-8");
   return out;
 }
 

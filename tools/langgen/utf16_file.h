@@ -4,13 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace langgen {
-
-// UTF-8 to UTF-16; false on malformed input (the source is then refused).
-bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 
 // FF FE, then every line followed by CR LF, little-endian.
 std::vector<std::uint8_t> EncodeUtf16Lines(const std::vector<std::u16string>& lines);

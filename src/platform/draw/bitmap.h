@@ -29,11 +29,17 @@ std::optional<Surface> DecodeBmp(std::span<const std::uint8_t> bytes, std::strin
 // Reads and decodes the BMP file at `path`.
 std::optional<Surface> LoadBmpFile(const std::string& path, std::string* error = nullptr);
 
+// Writes a picture file whole: into a new temporary file beside `path`,
+// renamed over it when complete. A failure leaves whatever was at `path` as
+// it was, and a symbolic link there is replaced, never followed.
+bool WritePictureFile(std::span<const std::uint8_t> bytes, const std::string& path,
+                      std::string* error = nullptr);
+
 // The surface as a bottom-up 24-bit BMP file.
 std::vector<std::uint8_t> EncodeBmp24(const Surface& surface);
 bool SaveBmp24(const Surface& surface, const std::string& path, std::string* error = nullptr);
 
-// The surface as an 8-bit RGB PNG file.
+// The surface as an 8-bit RGB PNG file (written as WritePictureFile does).
 bool SavePng(const Surface& surface, const std::string& path, std::string* error = nullptr);
 
 }  // namespace platform::draw

@@ -1,7 +1,8 @@
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "common/byte_order.h"
+#include "platform/atomic_file.h"
 #include "platform/draw/bitmap.h"
 
 namespace platform::draw {
@@ -36,18 +37,17 @@ std::vector<std::uint8_t> EncodeBmp24(const Surface& surface) {
   return out;
 }
 
+bool WritePictureFile(std::span<const std::uint8_t> bytes, const std::string& path,
+                      std::string* error) {
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (ReplaceFileAtomically(path, content)) return true;
+  if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errno);
+  return false;
+}
+
 bool SaveBmp24(const Surface& surface, const std::string& path, std::string* error) {
   const std::vector<std::uint8_t> bytes = EncodeBmp24(surface);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    if (error != nullptr) *error = "cannot write " + path;
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
+  return WritePictureFile(bytes, path, error);
 }
 
 }  // namespace platform::draw

@@ -1,6 +1,7 @@
 #include <png.h>
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/draw/bitmap.h"
 
@@ -23,13 +24,21 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
   image.width = static_cast<png_uint_32>(surface.Width());
   image.height = static_cast<png_uint_32>(surface.Height());
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    if (error != nullptr) *error = "cannot write " + path + ": " + image.message;
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> png;
+  if (png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr) != 0) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
+      png.clear();
+    }
+  }
+  if (png.empty()) {
+    if (error != nullptr) *error = std::string("cannot encode PNG: ") + image.message;
     png_image_free(&image);
-    std::remove(path.c_str());
     return false;
   }
-  return true;
+  png.resize(size);
+  return WritePictureFile(png, path, error);
 }
 
 }  // namespace platform::draw

@@ -4,6 +4,7 @@
 
 #include "platform/draw/sized_font.h"
 #include "platform/draw/text_layout.h"
+#include "platform/utf.h"
 
 namespace platform::draw {
 

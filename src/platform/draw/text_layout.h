@@ -1,6 +1,6 @@
-// Breaking a text into lines: UTF-16 decoding, line breaks, word wrap, tab
-// stops and the pen that places letters along a line. Internal to the
-// drawing library.
+// Breaking a text into lines: line breaks, word wrap, tab stops and the pen
+// that places letters along a line, on code points (platform/utf.h
+// decodes). Internal to the drawing library.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +11,6 @@
 #include "platform/draw/sized_font.h"
 
 namespace platform::draw {
-
-// Code points of a UTF-16 text; a lone surrogate becomes U+FFFD.
-std::u32string DecodeUtf16(std::u16string_view text);
 
 struct TextLine {
   std::size_t begin = 0;  // code points [begin, end) of the decoded text

@@ -3,19 +3,27 @@
 // screen shows. Enabled by `--automation PATH` on every program that uses
 // this layer (see ui_options.h); `--headless` selects the headless display.
 //
-// One command per line, one answer per line. Answers start with "ok" (and
-// the value asked for, after one space) or "err" and a reason. Texts in
-// answers are UTF-8 with backslash escapes: \n, \r, \t, \\ and \| (a bar
-// inside a text, since a bar separates fields).
+// One command per line (LF; a CR before it and blanks around words are
+// ignored), one answer per line. Answers start with "ok" (and the value
+// asked for, after one space) or "err" and a reason. Texts in answers are
+// UTF-8 with backslash escapes: \n, \r, \t, \\ and \| (a bar inside a text,
+// since a bar separates fields). A line longer than 4096 bytes is answered
+// "err line too long" and dropped whole.
 //
 //   tap X Y          touch down and up at screen pixel X, Y
 //   down X Y         touch down (the finger stays until "up")
 //   up               release the touch where it went down
 //   wait MS          let MS milliseconds pass; on a virtual clock time moves
-//                    on timer by timer, so a held button sees every tick
+//                    on timer by timer, so a held button sees every tick; on
+//                    the real clock at most 60000, cut short when the
+//                    program ends
 //   click ID         press and release the control ID of the topmost dialog
 //                    (or, with none open, of the topmost window that has it)
-//   shot FILE.png    save the screen as a PNG file
+//   press LABEL      the same for the enabled control showing LABEL (ASCII
+//                    case ignored): "press Yes" in a confirmation
+//   shot FILE.png    save the screen as a PNG file (a new file renamed into
+//                    place: a link at FILE is replaced, not followed, and a
+//                    failure leaves what was there)
 //   visible CLASS    "ok 1" when a window of that class is visible, "ok 0"
 //   text CLASS|ID    the caption of the window of that class, or the text of
 //                    control ID (a number) as for click
@@ -26,27 +34,38 @@
 //                    box, "err no message box" when none is open
 //   answer BUTTON    press the message box button with that label
 //   quit             end the program's message loop
+//   help             the commands and their arguments
+// (The table in automation_commands.cpp is the one list.)
 //
 // Every command that acts waits until the program has done everything the
 // action caused before it answers, or until the program's message loop has
 // ended (a touch on an Exit button answers "ok" as soon as it has); after
-// that, commands that read the screen answer "err program has ended".
+// that, commands that read the screen answer "err program has ended". When
+// the program's GUI thread does not take a command within 10 s the answer is
+// "err program not responding" and the command is dropped, never carried
+// out later.
+//
+// Who may connect: the socket file is made with mode 0600 whatever the
+// umask, and a connection from a process of another user is refused.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/ui/automation_commands.h"
 #include "platform/ui/desktop.h"
 
 namespace platform::ui {
 
 class AutomationServer {
  public:
-  // Listens on `socket_path` (an old socket file there is replaced) and
-  // serves one client at a time on a thread of its own.
-  AutomationServer(Desktop& desktop, std::string socket_path);
-  // Stops listening and removes the socket file.
+  // Listens on `socket_path` and serves one client at a time on a thread of
+  // its own. A socket left at the path by a program that has ended is
+  // replaced; anything else there (a file, a live socket) is left alone and
+  // the server does not listen.
+  AutomationServer(Desktop& desktop, std::string socket_path, AutomationLimits limits = {});
+  // Stops listening and removes the socket file it made.
   ~AutomationServer();
   AutomationServer(const AutomationServer&) = delete;
   AutomationServer& operator=(const AutomationServer&) = delete;

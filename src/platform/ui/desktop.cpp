@@ -105,15 +105,20 @@ void Desktop::PostToGui(std::function<void()> fn) {
 
 bool Desktop::RunOnGui(std::function<void()> fn, Millis timeout_ms) {
   if (OnGuiThread()) return false;
+  // `fn` usually refers to the caller's stack, so it may run only while the
+  // caller waits: a task given up before it started is dropped, and one that
+  // has started is waited for to its end.
   struct Progress {
     bool started = false;
     bool done = false;
+    bool abandoned = false;
   };
   auto progress = std::make_shared<Progress>();
   DesktopState* s = state_.get();
   PostToGui([fn = std::move(fn), progress, s] {
     {
       std::lock_guard<std::mutex> lock(s->mu);
+      if (progress->abandoned) return;
       progress->started = true;
     }
     fn();
@@ -122,11 +127,15 @@ bool Desktop::RunOnGui(std::function<void()> fn, Millis timeout_ms) {
     s->idle_cv.notify_all();
   });
   std::unique_lock<std::mutex> lock(s->mu);
-  // Once the loop has ended nothing will take the task any more; one that
-  // has started (and may use the caller's data) is still waited for.
+  // Once the loop has ended nothing will take the task any more.
   s->idle_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                       [&] { return progress->done || (s->loop_ended && !progress->started); });
-  return progress->done;
+  if (!progress->started) {
+    progress->abandoned = true;
+    return false;
+  }
+  s->idle_cv.wait(lock, [&] { return progress->done; });
+  return true;
 }
 
 bool Desktop::WaitIdle(Millis* next_timer, Millis timeout_ms) {

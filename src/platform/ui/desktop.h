@@ -36,9 +36,10 @@ class Desktop {
   void PostInput(const InputEvent& event);
   // Runs `fn` on the GUI thread at the next turn of whichever message loop
   // runs there (a modal dialog's too) and waits for it to return. False
-  // when the GUI thread did not take it within `timeout_ms` of real time
-  // (it may still run later), the message loop has ended (it never runs)
-  // or this is the GUI thread.
+  // when the GUI thread did not take it within `timeout_ms` of real time,
+  // the message loop has ended or this is the GUI thread: then `fn` never
+  // runs, so it may refer to the caller's data. Once the GUI thread has
+  // taken `fn`, the call waits for it to return however long it takes.
   bool RunOnGui(std::function<void()> fn, Millis timeout_ms = 10000);
   // As RunOnGui without waiting (for work that opens a modal dialog).
   void PostToGui(std::function<void()> fn);

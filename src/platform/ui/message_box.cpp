@@ -149,12 +149,6 @@ char16_t Fold(char16_t c) {
   return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c;
 }
 
-bool SameLabel(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
-}
-
 Window InnermostBox(DesktopState& s) {
   for (auto it = s.modal_stack.rbegin(); it != s.modal_stack.rend(); ++it) {
     const WindowRecord* w = s.Find(*it);
@@ -206,6 +200,12 @@ int MessageBox(Window owner, std::u16string_view text, std::u16string_view capti
   if (window.IsNull()) return kBoxFailed;
   SetWindowData(window, box);
   return RunModal(window, owner);
+}
+
+bool SameLabel(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
 }
 
 bool GetOpenMessageBox(MessageBoxInfo& info) {

@@ -44,6 +44,9 @@ struct MessageBoxInfo {
   std::u16string text;
   std::vector<std::u16string> buttons;  // labels, left to right
 };
+// Whether two button labels are the same for a script: ASCII letters match
+// in either case ("yes" presses "Yes").
+bool SameLabel(std::u16string_view a, std::u16string_view b);
 // The innermost open message box, if any.
 bool GetOpenMessageBox(MessageBoxInfo& info);
 // Presses the button of the innermost box whose label matches `label`

@@ -5,15 +5,11 @@
 //   --headless          no window: frames stay in memory
 //   --automation PATH   serve the automation channel on Unix socket PATH
 //
-// Naming rule for programs started by programs: a program that runs with an
-// automation channel puts PANEL_AUTOMATION=<its socket path> (and, when
-// headless, PANEL_HEADLESS=1) into its environment, which the programs it
-// starts inherit. A program without --automation that finds
-// PANEL_AUTOMATION=P listens on "P.<name>", <name> being its own program
-// name in lower case ("dryer", "nodeflash", "copytellanfiles"), and passes
-// "P.<name>" on to its own children in the same way. So a script that
-// started CopyTellanFiles on /tmp/panel.sock reaches the Nodeflash it
-// launched on /tmp/panel.sock.nodeflash.
+// A program started by another finds its channel by the naming rule of
+// platform/settings.h: PANEL_AUTOMATION=P inherited, no --automation of its
+// own: it listens on "P.<its name in lower case>" and passes that on. The
+// switches and variables are read by the one parser there
+// (ParseCommonOptions), so PANEL_HEADLESS takes 1/yes/true/on here too.
 #pragma once
 
 #include <memory>
@@ -21,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/settings.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/display.h"
@@ -36,6 +33,8 @@ struct UiOptions {
 // others are left to the program) and, failing those, the inherited
 // environment, as the rule above says.
 UiOptions ParseUiOptions(std::span<const std::string_view> args, std::string_view program_name);
+// The same from settings a program has parsed already.
+UiOptions UiOptionsFrom(const Settings& settings);
 
 // Puts the options into this process's environment for the programs it
 // starts.

@@ -310,13 +310,5 @@ TEST(TextTest, CharactersMissingFromTheMainFaceComeFromTheFallback) {
   }
 }
 
-TEST(TextTest, DecodesSurrogatePairs) {
-  EXPECT_EQ(DecodeUtf16(u"a\U0001F600b"), (std::u32string{U'a', 0x1F600, U'b'}));
-  const std::u16string lone_high = {u'a', char16_t{0xD83D}, u'b'};
-  EXPECT_EQ(DecodeUtf16(lone_high), (std::u32string{U'a', 0xFFFD, U'b'}));
-  const std::u16string lone_low = {char16_t{0xDE00}};
-  EXPECT_EQ(DecodeUtf16(lone_low), (std::u32string{0xFFFD}));
-}
-
 }  // namespace
 }  // namespace platform::draw
