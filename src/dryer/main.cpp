@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
-  if (!options.error.empty()) {
-    std::cerr << "dryer: " << options.error << " (see --help)\n";
+  if (!options.status) {
+    std::cerr << "dryer: " << options.status.message() << " (see --help)\n";
     return 2;
   }
   if (!options.rest.empty()) {
@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::SetSettings(options.settings);
-  if (!platform::PrepareDefaultFolders(options.settings)) {
+  if (const platform::Status prepared = platform::PrepareDefaultFolders(options.settings);
+      !prepared) {
     std::cerr << "dryer: cannot create the panel folders under " << options.settings.panel_root
-              << "\n";
+              << ": " << prepared << "\n";
   }
 
   const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);

@@ -38,7 +38,7 @@ void WriteLanguageConfig(std::string_view name) {
 int ReadLanguageConfigFile() {
   const platform::PanelFs fs = platform::ProgramFs();
   const std::string path = common::DiskPath(fs, kLanguageConfigFile);
-  const std::optional<std::vector<std::uint8_t>> content =
+  const platform::Result<std::vector<std::uint8_t>> content =
       fs.ReadWholeFile(path, kLanguageConfigMaxBytes);
   if (!content) {
     WriteLanguageConfig(kLanguages[0].name);

@@ -46,7 +46,7 @@ void SetLanguageNumber(int number) {
 void LoadStringTableLocked() {
   const platform::PanelFs fs = platform::ProgramFs();
   const int number = CurrentLanguage();
-  std::optional<std::vector<std::uint8_t>> bytes = fs.ReadWholeFile(
+  platform::Result<std::vector<std::uint8_t>> bytes = fs.ReadWholeFile(
       common::DiskPath(fs, LanguageEntry(number).string_file), kStringFileMaxBytes);
   if (!bytes) {
     bytes = fs.ReadWholeFile(common::DiskPath(fs, kLanguages[0].string_file), kStringFileMaxBytes);

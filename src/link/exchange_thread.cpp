@@ -1,7 +1,6 @@
 #include "link/exchange_thread.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "common/crc16.h"
@@ -72,23 +71,22 @@ platform::BytePort* LineKeeper::Port() {
   if (port_ || !source_.reopen) return port_.get();
   const platform::Millis now = platform::ProgramClock().NowMs();
   if (now < next_try_) return nullptr;
-  std::string error;
-  port_ = source_.reopen(error);
-  if (!port_) {
+  auto reopened = source_.reopen();
+  if (!reopened) {
     // Already logged when the line went; a device still missing is quiet.
     next_try_ = now + kReopenIntervalMs;
     return nullptr;
   }
+  port_ = std::move(*reopened);
   LogLine(source_, source_.device + " is open again");
   return port_.get();
 }
 
 void LineKeeper::CheckLost() {
   if (!port_) return;
-  const int error = port_->LostError();
-  if (error == 0) return;
-  std::string line =
-      source_.device + " went away (" + std::strerror(error) + "); the port is closed";
+  const platform::Status lost = port_->LostError();
+  if (lost) return;
+  std::string line = source_.device + " went away (" + lost.message() + "); the port is closed";
   if (source_.reopen) {
     line += " and opened again every " + std::to_string(kReopenIntervalMs / 1000) +
             " s until it is back";
@@ -134,17 +132,18 @@ std::unique_ptr<DryerLink> OpenDryerLink(LinkState& state, ScreenHooks& hooks,
   LineSource source;
   source.device = device_path;
   // The same settings and the same exclusive use as at start.
-  source.reopen = [device_path](std::string& error) -> std::unique_ptr<platform::BytePort> {
-    return platform::SerialPort::Open(device_path, &error);
+  source.reopen = [device_path]() -> platform::Result<std::unique_ptr<platform::BytePort>> {
+    auto port = platform::SerialPort::Open(device_path);
+    if (!port) return port.status();
+    return std::unique_ptr<platform::BytePort>(std::move(*port));
   };
   source.log = std::move(log);
-  std::string error;
-  std::unique_ptr<platform::BytePort> port = source.reopen(error);
+  auto port = source.reopen();
   if (!port) {
-    LogLine(source, error);
+    LogLine(source, port.status().ToString());
     return nullptr;
   }
-  return OpenDryerLink(state, hooks, std::move(port), std::move(source));
+  return OpenDryerLink(state, hooks, std::move(*port), std::move(source));
 }
 
 }  // namespace dryer_link

@@ -42,7 +42,7 @@ void RunExchangeCycle(LinkState& state, ExchangeState& exchange, platform::ByteP
 // empty).
 struct LineSource {
   std::string device;
-  std::function<std::unique_ptr<platform::BytePort>(std::string& error)> reopen;
+  std::function<platform::Result<std::unique_ptr<platform::BytePort>>()> reopen;
   std::function<void(const std::string& line)> log;
 };
 

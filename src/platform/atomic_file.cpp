@@ -29,7 +29,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
+Status ReplaceFileAtomically(const std::string& path, std::string_view content) {
   // Process id and a counter keep two writers of the same file (in two
   // processes or on two threads) from sharing one temporary file.
   static std::atomic<unsigned> counter{0};
@@ -39,20 +39,18 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
   // at its name is not followed), so removing it on failure removes nothing
   // else.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return ErrnoStatus(errno, temp);
   const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && written) {
     err = errno;
     ::unlink(temp.c_str());
-    errno = err;
-    return false;
+    return ErrnoStatus(err, temp);
   }
   if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
     if (written) err = errno;
     ::unlink(temp.c_str());
-    errno = err;
-    return false;
+    return ErrnoStatus(err, path);
   }
   // The rename itself must reach the disk, or a power cut could bring back
   // the old name.
@@ -61,12 +59,12 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+Result<std::string> ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return ErrnoStatus(errno, path);
   std::string content;
   char buf[4096];
   for (;;) {
@@ -75,8 +73,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      errno = err;
-      return std::nullopt;
+      return ErrnoStatus(err, path);
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));

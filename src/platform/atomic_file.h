@@ -2,19 +2,19 @@
 // or power cut, sees either the old content or the new, never a mix.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/status.h"
 
 namespace platform {
 
 // Writes `content` to a temporary file beside `path`, syncs it, renames it
-// over `path` and syncs the folder. On failure `path` is unchanged, the
-// temporary file is gone, and errno tells why.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content);
+// over `path` and syncs the folder. On failure `path` is unchanged and the
+// temporary file is gone.
+Status ReplaceFileAtomically(const std::string& path, std::string_view content);
 
-// The whole content of `path`, or nothing when it cannot be read (errno
-// tells why; ENOENT when it does not exist).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole content of `path` (kErrorFileNotFound when it does not exist).
+Result<std::string> ReadWholeFile(const std::string& path);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class BytePort {
@@ -22,10 +24,11 @@ class BytePort {
   // transmit buffer.
   virtual void Purge() = 0;
 
-  // The system error with which the line went away for good (a USB adapter
-  // unplugged, the far end of a pseudo-terminal closed), 0 while it works.
-  // Such a port stays dead: its owner closes it and opens the device again.
-  virtual int LostError() const { return 0; }
+  // The failure with which the line went away for good (a USB adapter
+  // unplugged, the far end of a pseudo-terminal closed), success while it
+  // works. Such a port stays dead: its owner closes it and opens the device
+  // again.
+  virtual Status LostError() const { return {}; }
 };
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 #include <chrono>
 
 namespace platform {
+
+Status InvalidDate() {
+  return Status(kErrorInvalidParameter, "not a valid date and time");
+}
 namespace {
 
 using namespace std::chrono;

@@ -14,6 +14,8 @@ std::int64_t ToCalendarMs(const LocalTime& t);
 LocalTime FromCalendarMs(std::int64_t ms);
 // True for a real date (1601..30827) and a time within the day.
 bool IsValidDate(const LocalTime& t);
+// The failure of a setting refused by IsValidDate.
+Status InvalidDate();
 
 // The 64-bit file time: 100 ns units since 1601-01-01, taken from local
 // time without a zone shift.

@@ -39,7 +39,7 @@ class RealClock : public Clock {
   // clock setting, which can be tested without the machine's clock.
   LocalTime Local() const override { return RealClockSetting().Local(); }
 
-  bool SetLocal(const LocalTime& t) override { return RealClockSetting().Set(t); }
+  Status SetLocal(const LocalTime& t) override { return RealClockSetting().Set(t); }
 };
 
 RealClock& TheRealClock() {
@@ -111,11 +111,11 @@ LocalTime VirtualClock::Local() const {
   return FromCalendarMs(local_base_ms_ + NowMs());
 }
 
-bool VirtualClock::SetLocal(const LocalTime& t) {
-  if (!IsValidDate(t)) return false;
+Status VirtualClock::SetLocal(const LocalTime& t) {
+  if (!IsValidDate(t)) return InvalidDate();
   std::lock_guard<std::mutex> g(mu_);
   local_base_ms_ = ToCalendarMs(t) - NowMs();
-  return true;
+  return {};
 }
 
 }  // namespace platform

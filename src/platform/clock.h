@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/status.h"
+
 namespace platform {
 
 // Milliseconds on a monotonic scale. Only differences mean anything; a change
@@ -46,9 +48,9 @@ class Clock {
   // Local wall time, with the operator's clock setting applied.
   virtual LocalTime Local() const = 0;
 
-  // Sets the local date and time; false for an invalid date or when the
-  // setting cannot be kept.
-  virtual bool SetLocal(const LocalTime& t) = 0;
+  // Sets the local date and time: kErrorInvalidParameter for an invalid
+  // date, or why the setting cannot be kept.
+  virtual Status SetLocal(const LocalTime& t) = 0;
 };
 
 // The process-wide clock. The real clock unless a test installed another.

@@ -29,42 +29,40 @@ std::optional<Millis> ParseOffset(const std::string& text) {
 ClockSetting::ClockSetting(SystemNow now, SystemSetter setter)
     : now_(std::move(now)), setter_(std::move(setter)) {}
 
-bool ClockSetting::UseOffsetFile(std::string path) {
+Status ClockSetting::UseOffsetFile(std::string path) {
   std::lock_guard<std::mutex> g(mu_);
   path_ = std::move(path);
   Millis offset = 0;
-  bool ok = true;
+  Status status;
   if (const auto text = ReadWholeFile(path_)) {
     if (const auto parsed = ParseOffset(*text)) {
       offset = *parsed;
     } else {
-      std::fprintf(stderr, "clock offset file %s is damaged; using the system time\n",
-                   path_.c_str());
-      ok = false;
+      status = Status(kErrorInvalidData, "clock offset file " + path_ + " is damaged");
     }
-  } else if (errno != ENOENT) {
-    std::fprintf(stderr, "clock offset file %s cannot be read (%s); using the system time\n",
-                 path_.c_str(), std::strerror(errno));
-    ok = false;
+  } else if (text.code() != kErrorFileNotFound) {
+    status = text.status();
   }
+  if (!status) std::fprintf(stderr, "%s; using the system time\n", status.ToString().c_str());
   offset_.store(offset, std::memory_order_relaxed);
-  return ok;
+  return status;
 }
 
 LocalTime ClockSetting::Local() const {
   return FromCalendarMs(now_() + offset_.load(std::memory_order_relaxed));
 }
 
-bool ClockSetting::Persist(Millis offset) {
-  if (path_.empty()) return true;
-  if (ReplaceFileAtomically(path_, std::to_string(offset) + "\n")) return true;
-  std::fprintf(stderr, "clock offset file %s cannot be written: %s\n", path_.c_str(),
-               std::strerror(errno));
-  return false;
+Status ClockSetting::Persist(Millis offset) {
+  if (path_.empty()) return {};
+  Status written = ReplaceFileAtomically(path_, std::to_string(offset) + "\n");
+  if (!written) {
+    std::fprintf(stderr, "clock offset file cannot be written: %s\n", written.ToString().c_str());
+  }
+  return written;
 }
 
-bool ClockSetting::Set(const LocalTime& t) {
-  if (!IsValidDate(t)) return false;
+Status ClockSetting::Set(const LocalTime& t) {
+  if (!IsValidDate(t)) return InvalidDate();
   std::lock_guard<std::mutex> g(mu_);
   const std::int64_t target = ToCalendarMs(t);
   if (setter_ && setter_(target)) {
@@ -72,12 +70,12 @@ bool ClockSetting::Set(const LocalTime& t) {
     // added on top of it at the next start.
     offset_.store(0, std::memory_order_relaxed);
     if (!Persist(0) && !path_.empty()) ::unlink(path_.c_str());
-    return true;
+    return {};
   }
   const Millis offset = target - now_();
-  if (!Persist(offset)) return false;
+  if (Status kept = Persist(offset); !kept) return kept;
   offset_.store(offset, std::memory_order_relaxed);
-  return true;
+  return {};
 }
 
 std::int64_t SystemLocalCalendarMs() {
@@ -92,7 +90,7 @@ std::int64_t SystemLocalCalendarMs() {
                        tm.tm_sec, ms, tm.tm_wday});
 }
 
-bool SetSystemLocalTime(std::int64_t calendar_ms) {
+Status SetSystemLocalTime(std::int64_t calendar_ms) {
   const LocalTime t = FromCalendarMs(calendar_ms);
   std::tm tm{};
   tm.tm_year = t.year - 1900;
@@ -103,9 +101,10 @@ bool SetSystemLocalTime(std::int64_t calendar_ms) {
   tm.tm_sec = t.second;
   tm.tm_isdst = -1;
   const std::time_t secs = std::mktime(&tm);
-  if (secs == static_cast<std::time_t>(-1)) return false;
+  if (secs == static_cast<std::time_t>(-1)) return InvalidDate();
   const timespec ts{secs, static_cast<long>(t.millisecond) * 1'000'000};
-  return ::clock_settime(CLOCK_REALTIME, &ts) == 0;
+  if (::clock_settime(CLOCK_REALTIME, &ts) != 0) return ErrnoStatus(errno, "set the system clock");
+  return {};
 }
 
 namespace {
@@ -114,12 +113,12 @@ std::atomic<bool> g_may_set_system_clock{false};
 
 ClockSetting& RealClockSetting() {
   static ClockSetting setting(SystemLocalCalendarMs, [](std::int64_t ms) {
-    return g_may_set_system_clock.load(std::memory_order_acquire) && SetSystemLocalTime(ms);
+    return g_may_set_system_clock.load(std::memory_order_acquire) && SetSystemLocalTime(ms).ok();
   });
   return setting;
 }
 
-bool SetClockOffsetFile(const std::string& path) {
+Status SetClockOffsetFile(const std::string& path) {
   g_may_set_system_clock.store(true, std::memory_order_release);
   return RealClockSetting().UseOffsetFile(path);
 }

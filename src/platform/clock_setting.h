@@ -21,28 +21,29 @@ class ClockSetting {
   // scale of ToCalendarMs).
   using SystemNow = std::function<std::int64_t()>;
   // Sets the system clock to a local calendar time; false when the program
-  // may not (or the call fails), in which case nothing changed.
+  // may not (or the call fails), in which case nothing changed and the
+  // setting is kept as an offset instead: not a failure.
   using SystemSetter = std::function<bool(std::int64_t calendar_ms)>;
 
   ClockSetting(SystemNow now, SystemSetter setter);
 
   // Loads the offset kept in `path` and keeps every later setting there. A
   // missing file means no offset; a damaged one is reported on stderr and
-  // read as no offset (returns false).
-  bool UseOffsetFile(std::string path);
+  // read as no offset (kErrorInvalidData, or why it cannot be read).
+  Status UseOffsetFile(std::string path);
 
   // The local time with the operator's setting applied.
   LocalTime Local() const;
 
-  // Sets the local date and time. False for an invalid date (30 February)
-  // and when the setting cannot be kept (the offset file cannot be
-  // written); the clock is then unchanged.
-  bool Set(const LocalTime& t);
+  // Sets the local date and time. kErrorInvalidParameter for an invalid
+  // date (30 February); when the setting cannot be kept (the offset file
+  // cannot be written) the failure to write it. The clock is then unchanged.
+  Status Set(const LocalTime& t);
 
   Millis offset() const { return offset_.load(std::memory_order_relaxed); }
 
  private:
-  bool Persist(Millis offset);
+  Status Persist(Millis offset);
 
   SystemNow now_;
   SystemSetter setter_;
@@ -53,8 +54,8 @@ class ClockSetting {
 
 // The system's local time on the ToCalendarMs scale.
 std::int64_t SystemLocalCalendarMs();
-// Sets the system clock (needs CAP_SYS_TIME; false without it).
-bool SetSystemLocalTime(std::int64_t calendar_ms);
+// Sets the system clock (needs CAP_SYS_TIME; kErrorAccessDenied without it).
+Status SetSystemLocalTime(std::int64_t calendar_ms);
 
 // The setting that the real program clock applies.
 ClockSetting& RealClockSetting();
@@ -63,6 +64,6 @@ ClockSetting& RealClockSetting();
 // the one kept there. Only after this call does the real clock try to set
 // the system clock, so tests and tools that never call it cannot change the
 // machine's time.
-bool SetClockOffsetFile(const std::string& path);
+Status SetClockOffsetFile(const std::string& path);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <tuple>
 
@@ -54,24 +55,23 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<FileInfo> PanelFs::FindFiles(std::string_view pattern) const {
-  std::vector<FileInfo> found;
-  auto names = panel_path::SplitPanelPath(pattern, /*allow_wildcards_in_last=*/true);
-  if (!names) return found;
-  if (names->empty()) {
-    panel_path::Fail(FsError::kInvalidPath);
-    return found;
-  }
-  const std::string last = names->back();
-  names->pop_back();
-  auto folder = panel_path::Resolve(root_, usb_dir_, *names);
-  if (!folder) return found;
+Result<std::vector<FileInfo>> PanelFs::FindFiles(std::string_view pattern) const {
+  auto split = panel_path::SplitPanelPath(pattern, /*allow_wildcards_in_last=*/true);
+  if (!split) return split.status();
+  std::vector<std::string>& names = split->names;
+  if (names.empty()) return panel_path::PathError(kErrorInvalidName, pattern, "no name to match");
+  const std::string last = names.back();
+  names.pop_back();
+  auto folder = panel_path::Resolve(root_, usb_dir_, names, pattern);
+  if (!folder) return folder.status();
 
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder->host.c_str()), &::closedir);
   if (!dir) {
-    panel_path::FailErrno(errno);
-    return found;
+    // The folder named last is missing, or is a file.
+    const int err = errno == ENOENT ? ENOTDIR : errno;
+    return panel_path::PathErrno(err, pattern);
   }
+  std::vector<FileInfo> found;
   const int dir_fd = ::dirfd(dir.get());
   while (dirent* e = ::readdir(dir.get())) {
     const std::string_view name = e->d_name;
@@ -91,7 +91,6 @@ std::vector<FileInfo> PanelFs::FindFiles(std::string_view pattern) const {
   std::sort(found.begin(), found.end(), [](const FileInfo& a, const FileInfo& b) {
     return std::tie(a.creation_time, a.name) < std::tie(b.creation_time, b.name);
   });
-  if (found.empty()) panel_path::Fail(FsError::kNotFound);
   return found;
 }
 

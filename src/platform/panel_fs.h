@@ -11,10 +11,15 @@
 //
 // A panel path never reaches outside its root: "..", names holding control
 // characters, and symbolic links that lead out of the root (or out of the
-// flash-drive directory) are refused with FsError::kInvalidPath.
+// flash-drive directory) are refused with kErrorInvalidName. So is a path
+// that ends in a separator ("\Hard Disk\ok.txt\") where a file is meant:
+// such a path names a folder or nothing.
 //
-// Every failing call records its reason for the calling thread in
-// LastFsError(); calls report failure by their return value.
+// Failures come back as a Status or Result (platform/status.h) with the
+// panel's error codes: kErrorFileNotFound for a missing file,
+// kErrorPathNotFound for a missing folder on the way (or no flash drive),
+// kErrorFileExists, kErrorSharingViolation, kErrorAccessDenied,
+// kErrorDirNotEmpty, kErrorDiskFull, kErrorInvalidName.
 #pragma once
 
 #include <cstddef>
@@ -27,38 +32,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
-
-enum class FsError {
-  kNone,
-  kNotFound,          // file or a folder on the way missing
-  kExists,            // destination exists (create-new, fail-if-exists copy)
-  kInvalidPath,       // escape attempt, bad name, wildcard in a plain path
-  kSharingViolation,  // held exclusively by another opener (or we asked for
-                      // exclusive use while others hold it)
-  kAccessDenied,      // permissions, or a folder where a file was wanted
-  kNotEmpty,          // folder removal of a folder with entries
-  kDiskFull,
-  kIo,  // anything else the host reports
-};
-
-// The reason of the calling thread's last failed file-system call.
-FsError LastFsError();
-const char* FsErrorName(FsError error);
 
 // How Open finds or makes the file.
 enum class Disposition {
-  kOpenExisting,  // fails with kNotFound when missing
+  kOpenExisting,  // fails with kErrorFileNotFound when missing
   kOpenAlways,    // open or create; never truncates
   kCreateAlways,  // create, or truncate an existing file
-  kCreateNew,     // fails with kExists when present
+  kCreateNew,     // fails with kErrorFileExists when present
 };
 
 struct OpenOptions {
   bool read = true;
   bool write = false;
-  // Exclusive use: refused while any other handle (this or another process)
-  // has the file open through this layer, and keeps later openers out.
+  // Exclusive use: refused (kErrorSharingViolation) while any other handle
+  // (this or another process) has the file open through this layer, and
+  // keeps later openers out.
   bool exclusive = false;
   Disposition disposition = Disposition::kOpenExisting;
   // Every write goes to the end of the file.
@@ -82,18 +73,17 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   explicit operator bool() const { return IsOpen(); }
 
-  // Reads up to buffer.size() bytes; 0 at the end of the file; nullopt on
-  // error.
-  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer);
-  // Writes all of `data`; false on error (a full disk is kDiskFull).
-  bool Write(std::span<const std::uint8_t> data);
+  // Reads up to buffer.size() bytes; 0 at the end of the file.
+  Result<std::size_t> Read(std::span<std::uint8_t> buffer);
+  // Writes all of `data` (a full disk is kErrorDiskFull).
+  Status Write(std::span<const std::uint8_t> data);
   // Moves the file position; returns the new position.
-  std::optional<std::uint64_t> Seek(std::int64_t offset, SeekFrom from = SeekFrom::kBegin);
-  std::optional<std::uint64_t> Size() const;
+  Result<std::uint64_t> Seek(std::int64_t offset, SeekFrom from = SeekFrom::kBegin);
+  Result<std::uint64_t> Size() const;
   // Cuts or extends the file to `size` bytes.
-  bool Resize(std::uint64_t size);
+  Status Resize(std::uint64_t size);
   // Forces written data to the disk.
-  bool Sync();
+  Status Sync();
   void Close();
 
  private:
@@ -128,58 +118,63 @@ class PanelFs {
   const std::filesystem::path& UsbDir() const { return usb_dir_; }
 
   // The host path that a panel path names (the file need not exist; every
-  // folder before its last name must). nullopt: refused or unresolvable.
-  std::optional<std::filesystem::path> HostPath(std::string_view panel_path) const;
+  // folder before its last name must).
+  Result<std::filesystem::path> HostPath(std::string_view panel_path) const;
 
-  File Open(std::string_view panel_path, const OpenOptions& options) const;
+  Result<File> Open(std::string_view panel_path, const OpenOptions& options) const;
   // Shortcuts: shared read of an existing file; and read-write shared
   // open-or-create without truncating.
-  File OpenForRead(std::string_view panel_path) const;
-  File OpenOrCreate(std::string_view panel_path) const;
+  Result<File> OpenForRead(std::string_view panel_path) const;
+  Result<File> OpenOrCreate(std::string_view panel_path) const;
 
-  // The whole file, at most `max_bytes` of it; nullopt when it cannot be read.
-  std::optional<std::vector<std::uint8_t>> ReadWholeFile(
+  // The whole file, at most `max_bytes` of it.
+  Result<std::vector<std::uint8_t>> ReadWholeFile(
       std::string_view panel_path,
       std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) const;
   // Replaces the whole file (created when missing) through a synced temporary
-  // file and a rename, so a cut write never leaves a torn file.
-  bool WriteWholeFile(std::string_view panel_path, std::span<const std::uint8_t> data) const;
+  // file and a rename, so a cut write never leaves a torn file. The file
+  // keeps its permission bits, without set-id and sticky bits and without
+  // write rights for others (a new file is 0644).
+  Status WriteWholeFile(std::string_view panel_path, std::span<const std::uint8_t> data) const;
   // Appends `data` (creating the file) with write-through.
-  bool AppendToFile(std::string_view panel_path, std::span<const std::uint8_t> data) const;
+  Status AppendToFile(std::string_view panel_path, std::span<const std::uint8_t> data) const;
 
   bool Exists(std::string_view panel_path) const;
   bool IsFolder(std::string_view panel_path) const;
-  std::optional<FileAttributes> GetAttributes(std::string_view panel_path) const;
+  Result<FileAttributes> GetAttributes(std::string_view panel_path) const;
 
   // Deletes a file (not a folder).
-  bool DeleteFile(std::string_view panel_path) const;
-  // Copies a file. With fail_if_exists the copy fails (kExists) when the
-  // destination is present; otherwise an existing destination is replaced.
-  // Either way the data goes to a temporary file in the destination folder,
-  // is synced and then renamed, so a cut copy never replaces a good file.
-  // The permission bits come along (a copied program stays runnable).
-  bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) const;
+  Status DeleteFile(std::string_view panel_path) const;
+  // Copies a file. With fail_if_exists the copy fails (kErrorFileExists) when
+  // the destination is present; otherwise an existing destination is
+  // replaced. Either way the data goes to a temporary file in the
+  // destination folder, is synced and then renamed, so a cut copy never
+  // replaces a good file. The copy gets the source's permission bits without
+  // set-id and sticky bits and without write rights for group and others: a
+  // program copied from a flash drive stays runnable (0755), data stays
+  // plain (0644), and nothing copied becomes a set-id program.
+  Status CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) const;
   // Creates one folder level; an existing folder is no error.
-  bool CreateFolder(std::string_view panel_path) const;
-  // Removes an empty folder (kNotEmpty otherwise).
-  bool RemoveFolder(std::string_view panel_path) const;
+  Status CreateFolder(std::string_view panel_path) const;
+  // Removes an empty folder (kErrorDirNotEmpty otherwise).
+  Status RemoveFolder(std::string_view panel_path) const;
   // Removes a folder and everything in it; symbolic links are removed, never
   // followed.
-  bool RemoveFolderTree(std::string_view panel_path) const;
+  Status RemoveFolderTree(std::string_view panel_path) const;
   // Renames a file or folder within its file system.
-  bool Move(std::string_view from, std::string_view to) const;
+  Status Move(std::string_view from, std::string_view to) const;
 
   // Bytes free for this user on the file system holding the path.
-  std::optional<std::uint64_t> FreeSpace(std::string_view panel_path) const;
+  Result<std::uint64_t> FreeSpace(std::string_view panel_path) const;
 
   // Entries matching a pattern such as "\Hard Disk\CAN_DRYER_P???" or
   // "ShortTermDataLog\DATA_LOG_24HR*.DAT". The wildcards stand only in the
   // last name: "?" matches exactly one character, "*" any run (neither a
   // separator); matching ignores ASCII case; "*.*" matches every name. The
   // order is the order the entries were made (creation time, ties by name),
-  // so the last entry listed is the newest. A missing folder gives an empty
-  // list (LastFsError() kNotFound).
-  std::vector<FileInfo> FindFiles(std::string_view pattern) const;
+  // so the last entry listed is the newest. No match is an empty list; a
+  // missing folder is kErrorPathNotFound.
+  Result<std::vector<FileInfo>> FindFiles(std::string_view pattern) const;
 
  private:
   std::filesystem::path root_;

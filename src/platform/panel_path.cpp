@@ -9,78 +9,15 @@
 #include <cstdlib>
 #include <memory>
 
-namespace platform {
-namespace {
-thread_local FsError t_last_error = FsError::kNone;
-}  // namespace
-
-FsError LastFsError() {
-  return t_last_error;
-}
-
-const char* FsErrorName(FsError error) {
-  switch (error) {
-    case FsError::kNone:
-      return "no error";
-    case FsError::kNotFound:
-      return "not found";
-    case FsError::kExists:
-      return "already exists";
-    case FsError::kInvalidPath:
-      return "invalid path";
-    case FsError::kSharingViolation:
-      return "in use by another opener";
-    case FsError::kAccessDenied:
-      return "access denied";
-    case FsError::kNotEmpty:
-      return "folder not empty";
-    case FsError::kDiskFull:
-      return "disk full";
-    case FsError::kIo:
-      return "input/output error";
-  }
-  return "unknown error";
-}
-
-namespace panel_path {
+namespace platform::panel_path {
 namespace fs = std::filesystem;
 
-bool Fail(FsError error) {
-  t_last_error = error;
-  return false;
+Status PathError(std::uint32_t code, std::string_view panel_path, std::string_view what) {
+  return Status(code, std::string(panel_path) + ": " + std::string(what));
 }
 
-FsError FromErrno(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return FsError::kNotFound;
-    case EEXIST:
-      return FsError::kExists;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return FsError::kAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FsError::kDiskFull;
-    case ENOTEMPTY:
-      return FsError::kNotEmpty;
-    case EWOULDBLOCK:
-      return FsError::kSharingViolation;
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EINVAL:
-      return FsError::kInvalidPath;
-    default:
-      return FsError::kIo;
-  }
-}
-
-bool FailErrno(int err) {
-  return Fail(FromErrno(err));
+Status PathErrno(int err, std::string_view panel_path) {
+  return ErrnoStatus(err, panel_path);
 }
 
 static char Lower(char c) {
@@ -95,9 +32,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::vector<std::string>> SplitPanelPath(std::string_view panel_path,
-                                                       bool allow_wildcards_in_last) {
-  std::vector<std::string> names;
+Result<PanelNames> SplitPanelPath(std::string_view panel_path, bool allow_wildcards_in_last) {
+  auto invalid = [&](std::string_view what) {
+    return PathError(kErrorInvalidName, panel_path, what);
+  };
+  PanelNames out;
+  std::vector<std::string>& names = out.names;
   std::size_t start = 0;
   while (start <= panel_path.size()) {
     std::size_t end = panel_path.find_first_of("\\/", start);
@@ -105,24 +45,28 @@ std::optional<std::vector<std::string>> SplitPanelPath(std::string_view panel_pa
     std::string_view name = panel_path.substr(start, end - start);
     start = end + 1;
     if (name.empty() || name == ".") continue;
-    if (name == "..") return Fail(FsError::kInvalidPath), std::nullopt;
+    if (name == "..") return invalid("\"..\" leads out of the panel's folders");
     for (char c : name) {
       const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u == 0x7f) return Fail(FsError::kInvalidPath), std::nullopt;
+      if (u < 0x20 || u == 0x7f) return invalid("control character in a name");
     }
     names.emplace_back(name);
   }
   if (!names.empty() && names.back().starts_with(kTempPrefix)) {
-    return Fail(FsError::kInvalidPath), std::nullopt;
+    return invalid("reserved name");
   }
   // Wildcards are patterns, never names: only a search's last name holds them.
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool may = allow_wildcards_in_last && i + 1 == names.size();
     if (!may && names[i].find_first_of("*?") != std::string::npos) {
-      return Fail(FsError::kInvalidPath), std::nullopt;
+      return invalid("wildcard in a name");
     }
   }
-  return names;
+  const std::size_t last = panel_path.find_last_not_of("\\/.");
+  out.folder_only = !names.empty() && last != std::string_view::npos &&
+                    last + 1 < panel_path.size() &&
+                    panel_path.find_first_of("\\/", last) != std::string_view::npos;
+  return out;
 }
 
 namespace {
@@ -173,12 +117,12 @@ bool StaysInside(const fs::path& base, const fs::path& host) {
   return real && IsWithin(*real_base, *real);
 }
 
-std::optional<Resolved> Resolve(const fs::path& root, const fs::path& usb_dir,
-                                const std::vector<std::string>& names) {
+Result<Resolved> Resolve(const fs::path& root, const fs::path& usb_dir,
+                         const std::vector<std::string>& names, std::string_view panel_path) {
   Resolved out;
   std::size_t first = 0;
   if (!names.empty() && IsFlashDriveName(names[0])) {
-    if (usb_dir.empty()) return Fail(FsError::kNotFound), std::nullopt;
+    if (usb_dir.empty()) return PathError(kErrorPathNotFound, panel_path, "no flash drive");
     out.base = usb_dir;
     first = 1;
   } else {
@@ -186,27 +130,31 @@ std::optional<Resolved> Resolve(const fs::path& root, const fs::path& usb_dir,
   }
   struct stat st;
   if (::stat(out.base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return Fail(FsError::kNotFound), std::nullopt;
+    return PathError(kErrorPathNotFound, panel_path,
+                     first == 1 ? "no flash drive" : "the panel root is missing");
   }
   out.host = out.base;
   for (std::size_t i = first; i < names.size(); ++i) {
     std::optional<std::string> stored = FindEntry(out.host, names[i]);
     if (!stored) {
-      if (i + 1 != names.size()) return Fail(FsError::kNotFound), std::nullopt;
+      if (i + 1 != names.size()) {
+        return PathError(kErrorPathNotFound, panel_path, "folder \"" + names[i] + "\" not found");
+      }
       stored = names[i];
     }
     out.host /= *stored;
   }
   out.is_base = first == names.size();
-  if (!StaysInside(out.base, out.host)) return Fail(FsError::kInvalidPath), std::nullopt;
+  if (!StaysInside(out.base, out.host)) {
+    return PathError(kErrorInvalidName, panel_path, "leads out of the panel's folders");
+  }
   return out;
 }
 
-std::optional<HostStat> StatHost(int dir_fd, const char* path) {
+Result<HostStat> StatHost(int dir_fd, const char* path) {
   struct statx sx;
   if (::statx(dir_fd, path, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-    FailErrno(errno);
-    return std::nullopt;
+    return ErrnoStatus(errno, path);
   }
   statx_timestamp born = sx.stx_btime;
   if ((sx.stx_mask & STATX_BTIME) == 0) {
@@ -227,5 +175,4 @@ std::optional<HostStat> StatHost(int dir_fd, const char* path) {
   return out;
 }
 
-}  // namespace panel_path
-}  // namespace platform
+}  // namespace platform::panel_path

@@ -1,6 +1,6 @@
 // Internal to the panel file system: turning a panel path into a host path
-// inside the panel root or the flash-drive directory, and the bookkeeping of
-// the calling thread's last error.
+// inside the panel root or the flash-drive directory, and the failures that
+// name a panel path.
 #pragma once
 
 #include <cstdint>
@@ -11,22 +11,25 @@
 #include <vector>
 
 #include "platform/panel_fs.h"
+#include "platform/status.h"
 
 namespace platform::panel_path {
 
-// Records `error` as the calling thread's last error; returns false so that
-// failure paths can `return Fail(...)`.
-bool Fail(FsError error);
-// The FsError for a host errno value.
-FsError FromErrno(int err);
-// Fail(FromErrno(err)).
-bool FailErrno(int err);
+// A failure about `panel_path`: "panel_path: what".
+Status PathError(std::uint32_t code, std::string_view panel_path, std::string_view what);
+// A failure about `panel_path` for errno `err`.
+Status PathErrno(int err, std::string_view panel_path);
 
-// The panel path split into names; "" and "." dropped. nullopt (with
-// kInvalidPath) for "..", control characters, or wildcards where they are not
-// allowed (`allow_wildcards_in_last` lets the last name hold them).
-std::optional<std::vector<std::string>> SplitPanelPath(std::string_view panel_path,
-                                                       bool allow_wildcards_in_last);
+struct PanelNames {
+  std::vector<std::string> names;
+  // The path ends in a separator, so it can only name a folder.
+  bool folder_only = false;
+};
+
+// The panel path split into names; "" and "." dropped. kErrorInvalidName for
+// "..", control characters, or wildcards where they are not allowed
+// (`allow_wildcards_in_last` lets the last name hold them).
+Result<PanelNames> SplitPanelPath(std::string_view panel_path, bool allow_wildcards_in_last);
 
 struct Resolved {
   std::filesystem::path host;  // the host path named
@@ -38,10 +41,11 @@ struct Resolved {
 // "Hard Disk2" / "USB Storage", below `usb_dir`. Every folder before the last
 // name must exist; the last name may be missing (it then keeps its spelling).
 // Existing names are matched ignoring ASCII case (an exact match wins).
-// Symbolic links that lead outside the base are refused with kInvalidPath.
-std::optional<Resolved> Resolve(const std::filesystem::path& root,
-                                const std::filesystem::path& usb_dir,
-                                const std::vector<std::string>& names);
+// A missing folder on the way, or a missing flash drive, is
+// kErrorPathNotFound; symbolic links that lead outside the base are refused
+// with kErrorInvalidName. `panel_path` only names the path in messages.
+Result<Resolved> Resolve(const std::filesystem::path& root, const std::filesystem::path& usb_dir,
+                         const std::vector<std::string>& names, std::string_view panel_path);
 
 // True when `host` (which may be a symbolic link) stays inside `base` once
 // every link is followed; a dangling link counts as leading out.
@@ -60,7 +64,7 @@ struct HostStat {
 // stat of `path` relative to the directory `dir_fd` (AT_FDCWD: the working
 // directory), following symbolic links. Where the file system keeps no birth
 // time, the older of the change and modification times stands in.
-std::optional<HostStat> StatHost(int dir_fd, const char* path);
+Result<HostStat> StatHost(int dir_fd, const char* path);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

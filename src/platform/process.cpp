@@ -80,16 +80,15 @@ void ChildExec(const Launch& launch, char* const* argv, char* const* envp, int r
   ::_exit(127);
 }
 
-StartResult Run(Launch launch) {
-  StartResult result;
+Status CannotStart(int err, std::string_view program) {
+  return ErrnoStatus(err, "cannot start " + std::string(program));
+}
+
+Result<int> Run(Launch launch) {
   std::vector<char*> argv = Pointers(launch.args);
   std::vector<char*> envp = Pointers(launch.env);
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    result.error = errno;
-    result.message = std::string("cannot start ") + launch.args[0] + ": " + std::strerror(errno);
-    return result;
-  }
+  if (::pipe2(report, O_CLOEXEC) != 0) return CannotStart(errno, launch.args[0]);
   // Fork twice: the middle process ends at once, so the program is adopted
   // by init and never waits on us as a zombie.
   const pid_t middle = ::fork();
@@ -111,10 +110,9 @@ StartResult Run(Launch launch) {
   }
   ::close(report[1]);
   if (middle < 0) {
-    result.error = errno;
+    const int err = errno;
     ::close(report[0]);
-    result.message = std::string("cannot start ") + launch.args[0] + ": " + std::strerror(errno);
-    return result;
+    return CannotStart(err, launch.args[0]);
   }
   int status = 0;
   while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
@@ -131,30 +129,24 @@ StartResult Run(Launch launch) {
   }
   ::close(report[0]);
   int err = 0;
+  int pid = 0;
   for (std::size_t i = 0; i < got / sizeof(int); ++i) {
     if (words[i] < 0) {
-      result.pid = -words[i];
+      pid = -words[i];
     } else {
       err = words[i];
     }
   }
   if (got < sizeof(int) && err == 0) err = ECHILD;  // the middle process died early
-  if (result.pid == 0 && err == 0) err = ECHILD;
-  if (err != 0) {
-    result.error = err;
-    result.pid = 0;
-    result.message = std::string("cannot start ") + launch.args[0] + ": " + std::strerror(err);
-    return result;
-  }
-  result.started = true;
-  return result;
+  if (pid == 0 && err == 0) err = ECHILD;
+  if (err != 0) return CannotStart(err, launch.args[0]);
+  return pid;
 }
 
-StartResult Refused(std::string_view panel_path, int err) {
-  StartResult r;
-  r.error = err;
-  r.message = "cannot start " + std::string(panel_path) + ": " + std::strerror(err);
-  return r;
+// A path the file system refused: a refused name cannot be run, anything
+// else is not there.
+Status Refused(std::string_view panel_path, const Status& why) {
+  return CannotStart(why.code() == kErrorInvalidName ? EACCES : ENOENT, panel_path);
 }
 
 }  // namespace
@@ -202,33 +194,33 @@ bool IsFileExplorerPath(std::string_view panel_path) {
   return panel_path::EqualsIgnoreCase(normal, "\\windows\\explorer.exe");
 }
 
-StartResult StartProgram(const PanelFs& fs, const Settings& settings, std::string_view panel_path,
+Result<int> StartProgram(const PanelFs& fs, const Settings& settings, std::string_view panel_path,
                          std::string_view command_line) {
   Launch launch;
   launch.env = ChildEnvironment(settings);
   if (IsFileExplorerPath(panel_path)) {
     launch.args = SplitCommandLine(settings.file_manager);
-    if (launch.args.empty()) return Refused(panel_path, ENOENT);
+    if (launch.args.empty()) return CannotStart(ENOENT, panel_path);
     launch.search_path = true;
     const std::string folder = ExplorerArgument(command_line);
     if (!folder.empty()) {
       auto host = fs.HostPath(folder);
-      if (!host) return Refused(folder, LastFsError() == FsError::kInvalidPath ? EACCES : ENOENT);
+      if (!host) return Refused(folder, host.status());
       launch.args.push_back(host->string());
     }
     return Run(std::move(launch));
   }
   auto host = fs.HostPath(panel_path);
-  if (!host) return Refused(panel_path, LastFsError() == FsError::kInvalidPath ? EACCES : ENOENT);
+  if (!host) return Refused(panel_path, host.status());
   struct stat st;
-  if (::stat(host->c_str(), &st) != 0) return Refused(panel_path, errno);
-  if (!S_ISREG(st.st_mode)) return Refused(panel_path, EACCES);
+  if (::stat(host->c_str(), &st) != 0) return CannotStart(errno, panel_path);
+  if (!S_ISREG(st.st_mode)) return CannotStart(EACCES, panel_path);
   launch.args.push_back(host->string());
   for (std::string& a : SplitCommandLine(command_line)) launch.args.push_back(std::move(a));
   return Run(std::move(launch));
 }
 
-StartResult StartProgram(std::string_view panel_path, std::string_view command_line) {
+Result<int> StartProgram(std::string_view panel_path, std::string_view command_line) {
   return StartProgram(ProgramFs(), CurrentSettings(), panel_path, command_line);
 }
 

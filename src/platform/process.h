@@ -17,21 +17,16 @@
 
 #include "platform/panel_fs.h"
 #include "platform/settings.h"
+#include "platform/status.h"
 
 namespace platform {
 
-struct StartResult {
-  bool started = false;
-  int error = 0;        // errno of the failure (ENOENT, EACCES, ...); 0 when started
-  std::string message;  // what failed, for a log line
-  int pid = 0;          // the started process
-};
-
 // Starts `panel_path` with `command_line` on the program's file system and
-// settings. A program that cannot be started (missing, not executable, a
-// refused path) is reported in the result at once.
-StartResult StartProgram(std::string_view panel_path, std::string_view command_line);
-StartResult StartProgram(const PanelFs& fs, const Settings& settings, std::string_view panel_path,
+// settings; gives the started process's id. A program that cannot be started
+// is reported at once: kErrorFileNotFound when it is missing,
+// kErrorAccessDenied when it is not a runnable file or its path is refused.
+Result<int> StartProgram(std::string_view panel_path, std::string_view command_line);
+Result<int> StartProgram(const PanelFs& fs, const Settings& settings, std::string_view panel_path,
                          std::string_view command_line);
 
 // Splits a command line into arguments without a shell:

@@ -1,6 +1,7 @@
 #include "platform/record_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -53,43 +54,47 @@ constexpr const char* kSchema =
     "  value,"
     "  PRIMARY KEY(record, prop_id)) WITHOUT ROWID;";
 
-std::uint32_t ErrorCode(int rc, sqlite3* db) {
+std::uint32_t CodeOf(int rc, sqlite3* db) {
   const int sys = db ? sqlite3_system_errno(db) : 0;
   switch (rc & 0xFF) {
     case SQLITE_NOMEM:
-      return kStoreErrorNotEnoughMemory;
+      return kErrorNotEnoughMemory;
     case SQLITE_FULL:
-      return kStoreErrorDiskFull;
+      return kErrorDiskFull;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return kStoreErrorBusy;
+      return kErrorBusy;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      return kStoreErrorFileCorrupt;
+      return kErrorFileCorrupt;
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-      return kStoreErrorAccessDenied;
+      return kErrorAccessDenied;
     case SQLITE_TOOBIG:
     case SQLITE_RANGE:
-      return kStoreErrorInvalidParameter;
+      return kErrorInvalidParameter;
     case SQLITE_CANTOPEN:
-      if (sys == ENOENT || sys == ENOTDIR) return kStoreErrorPathNotFound;
-      if (sys == EACCES || sys == EPERM || sys == EROFS) return kStoreErrorAccessDenied;
-      if (sys == ENOSPC) return kStoreErrorDiskFull;
-      return kStoreErrorGeneral;
+      if (sys == ENOENT || sys == ENOTDIR) return kErrorPathNotFound;
+      if (sys == EACCES || sys == EPERM || sys == EROFS) return kErrorAccessDenied;
+      if (sys == ENOSPC) return kErrorDiskFull;
+      return kErrorGeneral;
     case SQLITE_IOERR:
-      if (rc == SQLITE_IOERR_NOMEM) return kStoreErrorNotEnoughMemory;
-      if (sys == ENOSPC) return kStoreErrorDiskFull;
-      return kStoreErrorIoDevice;
+      if (rc == SQLITE_IOERR_NOMEM) return kErrorNotEnoughMemory;
+      if (sys == ENOSPC) return kErrorDiskFull;
+      return kErrorIoDevice;
     default:
-      return kStoreErrorGeneral;
+      return kErrorGeneral;
   }
 }
 
-bool Fail(std::uint32_t* error, std::uint32_t code) {
-  if (error) *error = code;
-  return false;
+// The failure for an SQLite result code.
+Status StoreError(int rc, sqlite3* db) {
+  return Status(CodeOf(rc, db), std::string("record store: ") + sqlite3_errstr(rc));
+}
+
+Status Refused(std::uint32_t code, std::string_view what) {
+  return Status(code, "record store: " + std::string(what));
 }
 
 // A prepared statement with its parameters bound by position (1-based):
@@ -138,7 +143,7 @@ class Statement {
   }
   bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW; }
   int rc() const { return rc_; }
-  std::uint32_t Error() const { return ErrorCode(rc_, db_); }
+  Status Error() const { return StoreError(rc_, db_); }
 
  private:
   sqlite3* db_;
@@ -168,7 +173,7 @@ class Transaction {
     return rc_ == SQLITE_OK;
   }
   bool ok() const { return open_; }
-  std::uint32_t Error() const { return ErrorCode(rc_, db_); }
+  Status Error() const { return StoreError(rc_, db_); }
 
  private:
   sqlite3* db_;
@@ -231,9 +236,18 @@ std::optional<std::vector<SortOrder>> DecodeOrders(std::string_view s) {
   return orders;
 }
 
+// The number of this store's own tables in the volume.
+Result<std::int64_t> OwnTables(sqlite3* db, bool any) {
+  Statement q(db, any ? "SELECT count(*) FROM sqlite_master"
+                      : "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                        "name IN ('databases', 'records', 'properties')");
+  if (!q.Step()) return q.Error();
+  return q.Int(0);
+}
+
 // Mounting runs on whichever thread comes first; two mounts of a missing
 // volume at once meet in the write transaction that creates the tables.
-bool SetUp(sqlite3* db, std::uint32_t* error) {
+Status SetUp(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // The write-ahead log lets readers go on while a record is written. FULL
@@ -241,25 +255,35 @@ bool SetUp(sqlite3* db, std::uint32_t* error) {
   // power cut, and it must be there after it.
   {
     Statement wal(db, "PRAGMA journal_mode=WAL");
-    if (!wal.Step()) return Fail(error, wal.ok() ? kStoreErrorGeneral : wal.Error());
-    if (wal.Text(0) != "wal") return Fail(error, kStoreErrorAccessDenied);
+    if (!wal.Step()) return wal.ok() ? Refused(kErrorGeneral, "no journal mode") : wal.Error();
+    if (wal.Text(0) != "wal") return Refused(kErrorAccessDenied, "cannot keep a journal");
   }
   int rc = Exec(db, "PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) return Fail(error, ErrorCode(rc, db));
+  if (rc != SQLITE_OK) return StoreError(rc, db);
 
   Transaction tx(db, true);
-  if (!tx.ok()) return Fail(error, tx.Error());
+  if (!tx.ok()) return tx.Error();
   Statement version(db, "PRAGMA user_version");
-  if (!version.Step()) return Fail(error, version.Error());
+  if (!version.Step()) return version.Error();
   const std::int64_t v = version.Int(0);
-  if (v > kSchemaVersion) return Fail(error, kStoreErrorFileCorrupt);
+  // Another program's database, or one of ours that lost its tables, is no
+  // volume of this store: treated as damaged, never changed.
+  const char* foreign = "the file is not a record volume";
+  if (v > kSchemaVersion) return Refused(kErrorFileCorrupt, foreign);
   if (v < kSchemaVersion) {
+    const auto tables = OwnTables(db, /*any=*/true);
+    if (!tables) return tables.status();
+    if (*tables != 0) return Refused(kErrorFileCorrupt, foreign);
     rc = Exec(db, kSchema);
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA user_version=1");
-    if (rc != SQLITE_OK) return Fail(error, ErrorCode(rc, db));
+    if (rc != SQLITE_OK) return StoreError(rc, db);
+  } else {
+    const auto tables = OwnTables(db, /*any=*/false);
+    if (!tables) return tables.status();
+    if (*tables != 3) return Refused(kErrorFileCorrupt, foreign);
   }
-  if (!tx.Commit()) return Fail(error, tx.Error());
-  return true;
+  if (!tx.Commit()) return tx.Error();
+  return {};
 }
 
 struct DatabaseRow {
@@ -268,8 +292,8 @@ struct DatabaseRow {
 };
 
 // Looks a database up by name (when `by_name`) or identity.
-std::optional<DatabaseRow> FindDatabase(sqlite3* db, bool by_name, std::string_view name,
-                                        std::uint32_t identity, std::uint32_t* error) {
+Result<DatabaseRow> FindDatabase(sqlite3* db, bool by_name, std::string_view name,
+                                 std::uint32_t identity) {
   Statement q(db, by_name ? "SELECT id, name, type, sort_orders FROM databases WHERE name = ?1"
                           : "SELECT id, name, type, sort_orders FROM databases WHERE id = ?1");
   if (by_name) {
@@ -277,38 +301,26 @@ std::optional<DatabaseRow> FindDatabase(sqlite3* db, bool by_name, std::string_v
   } else {
     q.Bind(1, static_cast<std::int64_t>(identity));
   }
-  if (!q.Step()) {
-    Fail(error, q.ok() ? kStoreErrorFileNotFound : q.Error());
-    return std::nullopt;
-  }
+  if (!q.Step()) return q.ok() ? Refused(kErrorFileNotFound, "no such database") : q.Error();
   DatabaseRow row;
   row.id = static_cast<std::uint32_t>(q.Int(0));
   row.info.name = q.Text(1);
   row.info.type = static_cast<std::uint32_t>(q.Int(2));
   auto orders = DecodeOrders(q.Text(3));
-  if (!orders) {
-    Fail(error, kStoreErrorFileCorrupt);
-    return std::nullopt;
-  }
+  if (!orders) return Refused(kErrorFileCorrupt, "damaged sort orders");
   row.info.sort_orders = std::move(*orders);
   return row;
 }
 
-std::optional<DatabaseInfo> ReadInfoOf(sqlite3* db, std::uint32_t identity, std::uint32_t* error) {
+Result<DatabaseInfo> ReadInfoOf(sqlite3* db, std::uint32_t identity) {
   // One read transaction, so the count belongs to the description read.
   Transaction tx(db, false);
-  if (!tx.ok()) {
-    Fail(error, tx.Error());
-    return std::nullopt;
-  }
-  auto row = FindDatabase(db, false, {}, identity, error);
-  if (!row) return std::nullopt;
+  if (!tx.ok()) return tx.Error();
+  auto row = FindDatabase(db, false, {}, identity);
+  if (!row) return row.status();
   Statement count(db, "SELECT count(*) FROM records WHERE db = ?1");
   count.Bind(1, identity);
-  if (!count.Step()) {
-    Fail(error, count.Error());
-    return std::nullopt;
-  }
+  if (!count.Step()) return count.Error();
   row->info.record_count = static_cast<std::uint32_t>(count.Int(0));
   return std::move(row->info);
 }
@@ -329,95 +341,103 @@ RecordVolume::RecordVolume(std::shared_ptr<Connection> connection)
 
 RecordVolume::~RecordVolume() = default;
 
-std::unique_ptr<RecordVolume> RecordVolume::Mount(const std::string& path, std::uint32_t* error) {
+Result<std::unique_ptr<RecordVolume>> RecordVolume::Mount(const std::string& path) {
   auto connection = std::make_shared<Connection>();
   const int rc = sqlite3_open_v2(
       path.c_str(), &connection->db,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
       nullptr);
   if (rc != SQLITE_OK) {
-    Fail(error, connection->db ? ErrorCode(rc, connection->db) : kStoreErrorNotEnoughMemory);
-    return nullptr;
+    if (!connection->db) return Refused(kErrorNotEnoughMemory, "out of memory");
+    return StoreError(rc, connection->db);
   }
   // SQLite answers "busy" at once, without its busy handler, while another
   // connection is turning a brand-new file into a write-ahead-log database.
   // That happens only when two threads mount a missing volume together, so a
   // short back-off settles it.
   for (int attempt = 0;; ++attempt) {
-    std::uint32_t setup_error = 0;
-    if (SetUp(connection->db, &setup_error)) break;
-    if (setup_error != kStoreErrorBusy || attempt * kSetUpRetryMs >= kBusyTimeoutMs) {
-      Fail(error, setup_error);
-      return nullptr;
+    Status set_up = SetUp(connection->db);
+    if (set_up) break;
+    if (set_up.code() != kErrorBusy || attempt * kSetUpRetryMs >= kBusyTimeoutMs) {
+      return Status(set_up.code(), path + ": " + set_up.message());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kSetUpRetryMs));
   }
   return std::unique_ptr<RecordVolume>(new RecordVolume(std::move(connection)));
 }
 
-std::uint32_t RecordVolume::CreateDatabase(const DatabaseInfo& info, std::uint32_t* error) {
+Result<std::uint32_t> RecordVolume::CreateDatabase(const DatabaseInfo& info) {
   if (!ValidName(info.name) || !ValidOrders(info.sort_orders)) {
-    Fail(error, kStoreErrorInvalidParameter);
-    return 0;
+    return Refused(kErrorInvalidParameter, "bad database description");
   }
   sqlite3* db = connection_->db;
   Statement insert(db, "INSERT INTO databases(name, type, sort_orders) VALUES(?1, ?2, ?3)");
   insert.Bind(1, info.name).Bind(2, info.type).Bind(3, EncodeOrders(info.sort_orders));
   if (!insert.Run()) {
-    Fail(error,
-         insert.rc() == SQLITE_CONSTRAINT_UNIQUE ? kStoreErrorAlreadyExists : insert.Error());
-    return 0;
+    if (insert.rc() == SQLITE_CONSTRAINT_UNIQUE) {
+      return Refused(kErrorAlreadyExists, "database " + info.name + " exists");
+    }
+    return insert.Error();
   }
   return static_cast<std::uint32_t>(sqlite3_last_insert_rowid(db));
 }
 
-std::unique_ptr<RecordDatabase> RecordVolume::Open(std::string_view name, std::size_t sort_order,
-                                                   bool auto_advance, std::uint32_t* error) {
-  if (!ValidName(name)) {
-    Fail(error, kStoreErrorInvalidParameter);
-    return nullptr;
-  }
-  auto row = FindDatabase(connection_->db, true, name, 0, error);
-  if (!row) return nullptr;
-  if (sort_order >= row->info.sort_orders.size()) {
-    Fail(error, kStoreErrorInvalidParameter);
-    return nullptr;
-  }
+Result<std::unique_ptr<RecordDatabase>> RecordVolume::Open(std::string_view name,
+                                                           std::size_t sort_order,
+                                                           bool auto_advance) {
+  if (!ValidName(name)) return Refused(kErrorInvalidParameter, "bad database name");
+  auto row = FindDatabase(connection_->db, true, name, 0);
+  if (!row) return row.status();
+  return OpenOrder(row->id, row->info.sort_orders, sort_order, auto_advance);
+}
+
+Result<std::unique_ptr<RecordDatabase>> RecordVolume::Open(std::uint32_t identity,
+                                                           std::size_t sort_order,
+                                                           bool auto_advance) {
+  auto row = FindDatabase(connection_->db, false, {}, identity);
+  if (!row) return row.status();
+  return OpenOrder(row->id, row->info.sort_orders, sort_order, auto_advance);
+}
+
+Result<std::unique_ptr<RecordDatabase>> RecordVolume::OpenOrder(
+    std::uint32_t identity, const std::vector<SortOrder>& orders, std::size_t sort_order,
+    bool auto_advance) {
+  if (sort_order >= orders.size()) return Refused(kErrorInvalidParameter, "no such sort order");
   return std::unique_ptr<RecordDatabase>(
-      new RecordDatabase(connection_, row->id, row->info.sort_orders[sort_order], auto_advance));
+      new RecordDatabase(connection_, identity, orders[sort_order], auto_advance));
 }
 
-std::unique_ptr<RecordDatabase> RecordVolume::Open(std::uint32_t identity, std::size_t sort_order,
-                                                   bool auto_advance, std::uint32_t* error) {
-  auto row = FindDatabase(connection_->db, false, {}, identity, error);
-  if (!row) return nullptr;
-  if (sort_order >= row->info.sort_orders.size()) {
-    Fail(error, kStoreErrorInvalidParameter);
-    return nullptr;
-  }
-  return std::unique_ptr<RecordDatabase>(
-      new RecordDatabase(connection_, row->id, row->info.sort_orders[sort_order], auto_advance));
+Result<DatabaseInfo> RecordVolume::ReadInfo(std::uint32_t identity) const {
+  return ReadInfoOf(connection_->db, identity);
 }
 
-std::optional<DatabaseInfo> RecordVolume::ReadInfo(std::uint32_t identity,
-                                                   std::uint32_t* error) const {
-  return ReadInfoOf(connection_->db, identity, error);
-}
-
-bool RecordVolume::Clear(std::string_view name, std::uint32_t* error) {
-  if (!ValidName(name)) return Fail(error, kStoreErrorInvalidParameter);
+Status RecordVolume::Clear(std::string_view name) {
+  if (!ValidName(name)) return Refused(kErrorInvalidParameter, "bad database name");
   sqlite3* db = connection_->db;
-  Transaction tx(db, true);
-  if (!tx.ok()) return Fail(error, tx.Error());
-  auto row = FindDatabase(db, true, name, 0, error);
-  if (!row) return false;
-  Statement props(db,
-                  "DELETE FROM properties WHERE record IN (SELECT seq FROM records WHERE db = ?1)");
-  if (!props.Bind(1, row->id).Run()) return Fail(error, props.Error());
-  Statement records(db, "DELETE FROM records WHERE db = ?1");
-  if (!records.Bind(1, row->id).Run()) return Fail(error, records.Error());
-  if (!tx.Commit()) return Fail(error, tx.Error());
-  return true;
+  {
+    Transaction tx(db, true);
+    if (!tx.ok()) return tx.Error();
+    auto row = FindDatabase(db, true, name, 0);
+    if (!row) return row.status();
+    Statement props(
+        db, "DELETE FROM properties WHERE record IN (SELECT seq FROM records WHERE db = ?1)");
+    if (!props.Bind(1, row->id).Run()) return props.Error();
+    Statement records(db, "DELETE FROM records WHERE db = ?1");
+    if (!records.Bind(1, row->id).Run()) return records.Error();
+    if (!tx.Commit()) return tx.Error();
+  }
+  // The records are gone; giving their pages back to the disk is a favour.
+  // A reader in the middle of a listing holds it up, and then the next
+  // clear does it.
+  if (Exec(db, "VACUUM") == SQLITE_OK) Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+  return {};
+}
+
+Status RecordVolume::Check() const {
+  Statement check(connection_->db, "PRAGMA quick_check");
+  if (!check.Step()) return check.ok() ? Refused(kErrorGeneral, "no check result") : check.Error();
+  if (check.Text(0) != "ok") return Refused(kErrorFileCorrupt, check.Text(0));
+  return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -431,11 +451,11 @@ RecordDatabase::RecordDatabase(std::shared_ptr<RecordVolume::Connection> connect
 
 RecordDatabase::~RecordDatabase() = default;
 
-std::optional<DatabaseInfo> RecordDatabase::ReadInfo(std::uint32_t* error) const {
-  return ReadInfoOf(connection_->db, identity_, error);
+Result<DatabaseInfo> RecordDatabase::ReadInfo() const {
+  return ReadInfoOf(connection_->db, identity_);
 }
 
-bool RecordDatabase::SeekFirst(std::uint32_t* error) {
+Status RecordDatabase::SeekFirst() {
   // The SQL names only placeholders; the keys come from the stored sort
   // order and are bound like every other value.
   std::string sql = "SELECT r.seq FROM records r";
@@ -454,30 +474,26 @@ bool RecordDatabase::SeekFirst(std::uint32_t* error) {
   }
   std::vector<std::int64_t> sequence;
   while (q.Step()) sequence.push_back(q.Int(0));
-  if (!q.ok()) return Fail(error, q.Error());
+  if (!q.ok()) return q.Error();
   sequence_ = std::move(sequence);
   position_ = 0;
   positioned_ = true;
-  if (sequence_.empty()) return Fail(error, kStoreErrorNoMoreItems);
-  return true;
+  if (sequence_.empty()) return Refused(kErrorNoMoreItems, "no records");
+  return {};
 }
 
-std::optional<Record> RecordDatabase::ReadCurrent(std::uint32_t* error) {
-  if (!positioned_ && !SeekFirst(error)) return std::nullopt;
+Result<Record> RecordDatabase::ReadCurrent() {
+  if (!positioned_) {
+    if (Status sought = SeekFirst(); !sought) return sought;
+  }
   sqlite3* db = connection_->db;
   while (position_ < sequence_.size()) {
     const std::int64_t seq = sequence_[position_];
     Transaction tx(db, false);
-    if (!tx.ok()) {
-      Fail(error, tx.Error());
-      return std::nullopt;
-    }
+    if (!tx.ok()) return tx.Error();
     Statement exists(db, "SELECT 1 FROM records WHERE seq = ?1");
     const bool found = exists.Bind(1, seq).Step();
-    if (!exists.ok()) {
-      Fail(error, exists.Error());
-      return std::nullopt;
-    }
+    if (!exists.ok()) return exists.Error();
     if (!found) {
       // Cleared since the seek: not a record any more.
       ++position_;
@@ -496,36 +512,32 @@ std::optional<Record> RecordDatabase::ReadCurrent(std::uint32_t* error) {
       }
       record.push_back(std::move(p));
     }
-    if (!q.ok()) {
-      Fail(error, q.Error());
-      return std::nullopt;
-    }
+    if (!q.ok()) return q.Error();
     if (auto_advance_) ++position_;
     return record;
   }
-  Fail(error, kStoreErrorNoMoreItems);
-  return std::nullopt;
+  return Refused(kErrorNoMoreItems, "no more records");
 }
 
-bool RecordDatabase::Write(const Record& record, std::uint32_t* error) {
+Status RecordDatabase::Write(const Record& record) {
   std::set<std::uint32_t> ids;
   for (const Property& p : record) {
     if (!KnownType(p.prop_id) || !ids.insert(p.prop_id).second) {
-      return Fail(error, kStoreErrorInvalidParameter);
+      return Refused(kErrorInvalidParameter, "bad or repeated property");
     }
     // File times are kept as SQLite's signed 64-bit integers.
     if (TypeOfPropId(p.prop_id) == PropType::kFileTime &&
         p.file_time > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Fail(error, kStoreErrorInvalidParameter);
+      return Refused(kErrorInvalidParameter, "file time out of range");
     }
   }
   sqlite3* db = connection_->db;
   Transaction tx(db, true);
-  if (!tx.ok()) return Fail(error, tx.Error());
+  if (!tx.ok()) return tx.Error();
   // Inserted only while the database exists.
   Statement insert(db, "INSERT INTO records(db) SELECT id FROM databases WHERE id = ?1");
-  if (!insert.Bind(1, identity_).Run()) return Fail(error, insert.Error());
-  if (sqlite3_changes(db) == 0) return Fail(error, kStoreErrorFileNotFound);
+  if (!insert.Bind(1, identity_).Run()) return insert.Error();
+  if (sqlite3_changes(db) == 0) return Refused(kErrorFileNotFound, "no such database");
   const std::int64_t seq = sqlite3_last_insert_rowid(db);
   for (std::size_t i = 0; i < record.size(); ++i) {
     const Property& p = record[i];
@@ -538,10 +550,83 @@ bool RecordDatabase::Write(const Record& record, std::uint32_t* error) {
     } else {
       prop.Bind(4, static_cast<std::int64_t>(p.file_time));
     }
-    if (!prop.Run()) return Fail(error, prop.Error());
+    if (!prop.Run()) return prop.Error();
   }
-  if (!tx.Commit()) return Fail(error, tx.Error());
-  return true;
+  if (!tx.Commit()) return tx.Error();
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+
+RecordStore::RecordStore(std::string volume_path, DatabaseInfo info, Log log)
+    : path_(std::move(volume_path)), info_(std::move(info)), log_(std::move(log)) {}
+
+void RecordStore::LogLine(const std::string& line) const {
+  if (log_) {
+    log_(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+Result<std::unique_ptr<RecordVolume>> RecordStore::Mount() {
+  auto volume = RecordVolume::Mount(path_);
+  if (volume) {
+    mount_failure_logged_.store(false, std::memory_order_relaxed);
+  } else if (!mount_failure_logged_.exchange(true, std::memory_order_relaxed)) {
+    LogLine("record store: cannot mount " + volume.status().ToString() +
+          "; records are not kept until it mounts again");
+  }
+  return volume;
+}
+
+Result<std::unique_ptr<RecordDatabase>> RecordStore::Open(std::size_t sort_order,
+                                                          bool auto_advance) {
+  auto volume = Mount();
+  if (!volume) return volume.status();
+  auto database = (*volume)->Open(info_.name, sort_order, auto_advance);
+  if (database || database.code() != kErrorFileNotFound) return database;
+  // Another thread may create it at the same moment; then its copy is used.
+  auto created = (*volume)->CreateDatabase(info_);
+  if (!created && created.code() != kErrorAlreadyExists) return created.status();
+  return (*volume)->Open(info_.name, sort_order, auto_advance);
+}
+
+Status RecordStore::Append(const Record& record) {
+  auto database = Open(0, false);
+  if (!database) return database.status();
+  return (*database)->Write(record);
+}
+
+Status RecordStore::Clear() {
+  Status cleared;
+  {
+    auto volume = RecordVolume::Mount(path_);
+    if (!volume) {
+      cleared = volume.status();
+    } else {
+      cleared = (*volume)->Clear(info_.name);
+      if (cleared.code() == kErrorFileNotFound) {
+        // No database yet: an empty one is what a clear leaves.
+        auto created = (*volume)->CreateDatabase(info_);
+        cleared = created || created.code() == kErrorAlreadyExists ? Status() : created.status();
+      }
+      // Damage further in than the header lets a volume mount and clear.
+      if (cleared) cleared = (*volume)->Check();
+    }
+  }
+  if (cleared.code() != kErrorFileCorrupt) return cleared;
+  LogLine("record store: " + cleared.ToString() + "; making " + path_ + " anew");
+  return Replace();
+}
+
+Status RecordStore::Replace() {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string file = path_ + suffix;
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return ErrnoStatus(errno, file);
+  }
+  auto database = Open(0, false);
+  return database ? Status() : database.status();
 }
 
 }  // namespace platform

@@ -14,33 +14,28 @@
 // before it returns, so a restart or a power cut keeps each record whole or
 // not at all.
 //
-// Failures return false or nullptr and, when `error` is given, a system
-// error code (the kStoreError... values below) that callers show in their
-// messages.
+// Failures come back as a Status or Result (platform/status.h) with these
+// codes: kErrorFileNotFound (no such database), kErrorPathNotFound (the
+// volume's folder is missing), kErrorAccessDenied (no right to the volume
+// file), kErrorNotEnoughMemory, kErrorInvalidParameter (a bad name, order or
+// property), kErrorDiskFull, kErrorBusy (locked by another user too long),
+// kErrorAlreadyExists (create of an existing database), kErrorNoMoreItems
+// (read past the last record), kErrorIoDevice (the disk failed),
+// kErrorFileCorrupt (the volume file is damaged, or is not a volume), and
+// kErrorGeneral for anything else.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/status.h"
 
-// System error codes that the store's failures carry.
-inline constexpr std::uint32_t kStoreErrorFileNotFound = 2;       // no such database
-inline constexpr std::uint32_t kStoreErrorPathNotFound = 3;       // the volume's folder is missing
-inline constexpr std::uint32_t kStoreErrorAccessDenied = 5;       // no right to the volume file
-inline constexpr std::uint32_t kStoreErrorNotEnoughMemory = 8;    // out of memory
-inline constexpr std::uint32_t kStoreErrorInvalidParameter = 87;  // a bad name, order or property
-inline constexpr std::uint32_t kStoreErrorDiskFull = 112;
-inline constexpr std::uint32_t kStoreErrorBusy = 170;           // locked by another user too long
-inline constexpr std::uint32_t kStoreErrorAlreadyExists = 183;  // create of an existing database
-inline constexpr std::uint32_t kStoreErrorNoMoreItems = 259;    // read past the last record
-inline constexpr std::uint32_t kStoreErrorIoDevice = 1117;      // the disk failed
-inline constexpr std::uint32_t kStoreErrorFileCorrupt = 1392;   // the volume file is damaged
-inline constexpr std::uint32_t kStoreErrorGeneral = 31;         // anything else
+namespace platform {
 
 // Property types, as the low 16 bits of a property identifier.
 enum class PropType : std::uint16_t { kText = 31, kFileTime = 64 };
@@ -98,39 +93,47 @@ class RecordDatabase;
 class RecordVolume {
  public:
   // Mounts the volume file at `path`, creating it when it is missing (two
-  // threads mounting a missing volume at once both succeed on one file).
-  static std::unique_ptr<RecordVolume> Mount(const std::string& path,
-                                             std::uint32_t* error = nullptr);
+  // threads mounting a missing volume at once both succeed on one file). A
+  // file that is not a volume of this store, or whose header is damaged, is
+  // kErrorFileCorrupt.
+  static Result<std::unique_ptr<RecordVolume>> Mount(const std::string& path);
   // Unmounts. Databases still open keep the volume's connection alive until
   // they are closed.
   ~RecordVolume();
   RecordVolume(const RecordVolume&) = delete;
   RecordVolume& operator=(const RecordVolume&) = delete;
 
-  // Creates an empty database; returns its identity (never 0), or 0 on
-  // failure (kStoreErrorAlreadyExists when the name is taken).
-  std::uint32_t CreateDatabase(const DatabaseInfo& info, std::uint32_t* error = nullptr);
+  // Creates an empty database; returns its identity (never 0);
+  // kErrorAlreadyExists when the name is taken.
+  Result<std::uint32_t> CreateDatabase(const DatabaseInfo& info);
 
   // Opens a database by name or identity with one of its sort orders. With
   // `auto_advance` every read moves on to the next record.
-  std::unique_ptr<RecordDatabase> Open(std::string_view name, std::size_t sort_order,
-                                       bool auto_advance, std::uint32_t* error = nullptr);
-  std::unique_ptr<RecordDatabase> Open(std::uint32_t identity, std::size_t sort_order,
-                                       bool auto_advance, std::uint32_t* error = nullptr);
+  Result<std::unique_ptr<RecordDatabase>> Open(std::string_view name, std::size_t sort_order,
+                                               bool auto_advance);
+  Result<std::unique_ptr<RecordDatabase>> Open(std::uint32_t identity, std::size_t sort_order,
+                                               bool auto_advance);
 
   // The description of a database, with its current record count.
-  std::optional<DatabaseInfo> ReadInfo(std::uint32_t identity,
-                                       std::uint32_t* error = nullptr) const;
+  Result<DatabaseInfo> ReadInfo(std::uint32_t identity) const;
 
   // Deletes every record of the database, keeping the database itself. One
   // transaction: a record written concurrently lands wholly before the clear
-  // (and is deleted) or wholly after it (and is kept).
-  bool Clear(std::string_view name, std::uint32_t* error = nullptr);
+  // (and is deleted) or wholly after it (and is kept). The space the records
+  // took is then given back to the disk, when no other user holds it up.
+  Status Clear(std::string_view name);
+
+  // Reads the whole volume through: kErrorFileCorrupt when any part of it is
+  // damaged (a cut or overwritten file can mount and fail only later).
+  Status Check() const;
 
   struct Connection;  // the SQLite connection, shared with open databases
 
  private:
   explicit RecordVolume(std::shared_ptr<Connection> connection);
+  Result<std::unique_ptr<RecordDatabase>> OpenOrder(std::uint32_t identity,
+                                                    const std::vector<SortOrder>& orders,
+                                                    std::size_t sort_order, bool auto_advance);
   std::shared_ptr<Connection> connection_;
 };
 
@@ -143,20 +146,20 @@ class RecordDatabase {
   std::uint32_t identity() const { return identity_; }
 
   // The description with the current record count.
-  std::optional<DatabaseInfo> ReadInfo(std::uint32_t* error = nullptr) const;
+  Result<DatabaseInfo> ReadInfo() const;
 
   // Moves to the first record of the sort order. The order is taken at this
-  // moment: records written later are seen after the next seek. False with
-  // kStoreErrorNoMoreItems when the database is empty.
-  bool SeekFirst(std::uint32_t* error = nullptr);
+  // moment: records written later are seen after the next seek.
+  // kErrorNoMoreItems when the database is empty.
+  Status SeekFirst();
 
   // The current record (seeking to the first one if no seek was made);
-  // with auto-advance, moves on. kStoreErrorNoMoreItems past the end.
-  std::optional<Record> ReadCurrent(std::uint32_t* error = nullptr);
+  // with auto-advance, moves on. kErrorNoMoreItems past the end.
+  Result<Record> ReadCurrent();
 
   // Stores a new record. Properties need distinct identifiers of a known
-  // type (else kStoreErrorInvalidParameter).
-  bool Write(const Record& record, std::uint32_t* error = nullptr);
+  // type (else kErrorInvalidParameter).
+  Status Write(const Record& record);
 
  private:
   friend class RecordVolume;
@@ -170,6 +173,47 @@ class RecordDatabase {
   bool positioned_ = false;
   std::vector<std::int64_t> sequence_;  // record keys in sort order, taken at the seek
   std::size_t position_ = 0;
+};
+
+// One database in its own volume file, used the way a program uses its
+// store: mounted for each use and unmounted after, from any thread. It adds
+// what every user of such a store needs around the calls above: a failure to
+// mount is logged once rather than at every record, and clearing mends a
+// damaged volume instead of leaving it unusable for good.
+class RecordStore {
+ public:
+  // Receives one line per event worth a log (default: standard error).
+  using Log = std::function<void(const std::string& line)>;
+
+  RecordStore(std::string volume_path, DatabaseInfo info, Log log = {});
+
+  const std::string& path() const { return path_; }
+
+  // Mounts the volume. A failure is logged once; the next failures are not
+  // logged again until a mount has succeeded.
+  Result<std::unique_ptr<RecordVolume>> Mount();
+
+  // Mounts and opens the database with `sort_order`, creating it when it is
+  // missing. The volume is unmounted when the database is closed.
+  Result<std::unique_ptr<RecordDatabase>> Open(std::size_t sort_order, bool auto_advance);
+
+  // Writes one record in sort order 0.
+  Status Append(const Record& record);
+
+  // Deletes every record and gives the space back. When the volume is
+  // damaged (mounting, clearing or checking it says kErrorFileCorrupt), the
+  // volume file and its journal files are deleted and an empty volume with
+  // the database is made in their place, so recording works again.
+  Status Clear();
+
+ private:
+  Status Replace();
+  void LogLine(const std::string& line) const;
+
+  std::string path_;
+  DatabaseInfo info_;
+  Log log_;
+  std::atomic<bool> mount_failure_logged_{false};
 };
 
 }  // namespace platform

@@ -33,22 +33,27 @@ std::string Folded(std::string_view name) {
   return s;
 }
 
-bool MakeFolder(const std::string& path) {
-  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+Status MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return {};
+  return ErrnoStatus(errno, path);
+}
+
+Status BadName(std::string_view name) {
+  return Status(kErrorInvalidParameter, "registry: bad name \"" + std::string(name) + "\"");
 }
 
 }  // namespace
 
 Registry::Registry(std::string folder) : folder_(std::move(folder)) {}
 
-std::optional<std::string> Registry::KeyFolder(std::string_view key) const {
-  if (folder_.empty()) return std::nullopt;
+Result<std::string> Registry::KeyFolder(std::string_view key) const {
+  if (folder_.empty()) return Status(kErrorPathNotFound, "registry: not set up");
   std::string path = folder_;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = key.find('\\', start);
     const std::string_view part = key.substr(start, end - start);
-    if (!ValidName(part)) return std::nullopt;
+    if (!ValidName(part)) return BadName(part);
     path += '/';
     path += Folded(part);
     if (end == std::string_view::npos) break;
@@ -57,9 +62,10 @@ std::optional<std::string> Registry::KeyFolder(std::string_view key) const {
   return path;
 }
 
-std::optional<std::string> Registry::ValueFile(std::string_view key, std::string_view value) const {
+Result<std::string> Registry::ValueFile(std::string_view key, std::string_view value) const {
   auto folder = KeyFolder(key);
-  if (!folder || !ValidName(value)) return std::nullopt;
+  if (!folder) return folder.status();
+  if (!ValidName(value)) return BadName(value);
   return *folder + '/' + Folded(value) + std::string(kValueSuffix);
 }
 
@@ -69,37 +75,45 @@ bool Registry::KeyExists(std::string_view key) const {
   return folder && ::stat(folder->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Registry::CreateKey(std::string_view key) {
+Status Registry::CreateKey(std::string_view key) {
   const auto folder = KeyFolder(key);
-  if (!folder || !MakeFolder(folder_)) return false;
+  if (!folder) return folder.status();
+  if (Status made = MakeFolder(folder_); !made) return made;
   // Each level in turn, so a missing parent is made first.
   for (std::size_t pos = folder_.size() + 1; pos <= folder->size(); ++pos) {
     if (pos == folder->size() || (*folder)[pos] == '/') {
-      if (!MakeFolder(folder->substr(0, pos))) return false;
+      if (Status made = MakeFolder(folder->substr(0, pos)); !made) return made;
     }
   }
-  return KeyExists(key);
+  if (!KeyExists(key)) return Status(kErrorAccessDenied, *folder + ": not a key");
+  return {};
 }
 
-std::optional<std::vector<std::uint8_t>> Registry::ReadValue(std::string_view key,
-                                                             std::string_view value) const {
+Result<std::vector<std::uint8_t>> Registry::ReadValue(std::string_view key,
+                                                      std::string_view value) const {
   const auto file = ValueFile(key, value);
-  if (!file) return std::nullopt;
+  if (!file) return file.status().code() == kErrorPathNotFound
+                        ? Status(kErrorFileNotFound, file.status().message())
+                        : file.status();
   const auto content = ReadWholeFile(*file);
-  if (!content) return std::nullopt;
+  if (!content) return content.status();
   return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
-std::optional<std::uint8_t> Registry::ReadByte(std::string_view key, std::string_view value) const {
+Result<std::uint8_t> Registry::ReadByte(std::string_view key, std::string_view value) const {
   const auto bytes = ReadValue(key, value);
-  if (!bytes || bytes->size() != 1) return std::nullopt;
+  if (!bytes) return bytes.status();
+  if (bytes->size() != 1) {
+    return Status(kErrorInvalidData, "registry: " + std::string(value) + " is not one byte");
+  }
   return (*bytes)[0];
 }
 
-bool Registry::WriteValue(std::string_view key, std::string_view value,
-                          const std::vector<std::uint8_t>& bytes) {
+Status Registry::WriteValue(std::string_view key, std::string_view value,
+                            const std::vector<std::uint8_t>& bytes) {
   const auto file = ValueFile(key, value);
-  if (!file || !CreateKey(key)) return false;
+  if (!file) return file.status();
+  if (Status created = CreateKey(key); !created) return created;
   return ReplaceFileAtomically(
       *file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class Registry {
@@ -20,39 +22,37 @@ class Registry {
 
   // Key paths use "\" between levels; key and value names compare without
   // regard to case. A name that is empty, ".", "..", or holds "/" or a
-  // control character is refused.
+  // control character is refused (kErrorInvalidParameter).
 
   // True when the key exists (opening it for reading would succeed).
   bool KeyExists(std::string_view key) const;
   // Creates the key and its parents; an existing key is no error.
-  bool CreateKey(std::string_view key);
+  Status CreateKey(std::string_view key);
 
-  // The value's bytes, or nothing when the key or value is absent or cannot
-  // be read.
-  std::optional<std::vector<std::uint8_t>> ReadValue(std::string_view key,
-                                                     std::string_view value) const;
-  // A value of exactly one byte; nothing when absent or of another length.
-  std::optional<std::uint8_t> ReadByte(std::string_view key, std::string_view value) const;
+  // The value's bytes; kErrorFileNotFound when the key or value is absent.
+  Result<std::vector<std::uint8_t>> ReadValue(std::string_view key, std::string_view value) const;
+  // A value of exactly one byte; kErrorInvalidData for another length.
+  Result<std::uint8_t> ReadByte(std::string_view key, std::string_view value) const;
 
-  // Creates the key when missing and replaces the value. False when the key
-  // or value name is refused or the file system fails.
-  bool WriteValue(std::string_view key, std::string_view value,
-                  const std::vector<std::uint8_t>& bytes);
-  bool WriteByte(std::string_view key, std::string_view value, std::uint8_t byte) {
+  // Creates the key when missing and replaces the value.
+  Status WriteValue(std::string_view key, std::string_view value,
+                    const std::vector<std::uint8_t>& bytes);
+  Status WriteByte(std::string_view key, std::string_view value, std::uint8_t byte) {
     return WriteValue(key, value, {byte});
   }
 
   const std::string& folder() const { return folder_; }
 
  private:
-  std::optional<std::string> KeyFolder(std::string_view key) const;
-  std::optional<std::string> ValueFile(std::string_view key, std::string_view value) const;
+  Result<std::string> KeyFolder(std::string_view key) const;
+  Result<std::string> ValueFile(std::string_view key, std::string_view value) const;
 
   std::string folder_;
 };
 
 // The registry of this process: set up at start from the panel root. Until
-// then it has no folder, so reads report absence and writes fail.
+// then it has no folder, so reads report absence (kErrorFileNotFound) and
+// writes fail (kErrorPathNotFound).
 Registry& ProgramRegistry();
 // Installs `registry` (nullptr restores the unset one). The caller keeps
 // ownership; it must outlive every use.

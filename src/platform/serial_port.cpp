@@ -15,8 +15,8 @@
 namespace platform {
 namespace {
 
-void SetError(std::string* error, const std::string& path, const char* what, int err) {
-  if (error) *error = path + ": " + what + (err ? std::string(": ") + std::strerror(err) : "");
+Status PortError(std::uint32_t code, const std::string& path, const char* what, int err) {
+  return Status(code, path + ": " + what + (err ? std::string(": ") + std::strerror(err) : ""));
 }
 
 // Line settings for the node's binary frames. cfmakeraw turns off echo,
@@ -48,23 +48,22 @@ bool IsPseudoTerminal(int fd) {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::string* error) {
+Result<std::unique_ptr<SerialPort>> SerialPort::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, path, "cannot open", errno);
-    return nullptr;
+    const int err = errno;
+    return PortError(ErrorCodeFromErrno(err), path, "cannot open", err);
   }
-  auto fail = [&](const char* what, int err) -> std::unique_ptr<SerialPort> {
-    SetError(error, path, what, err);
+  auto fail = [&](const char* what, int err, std::uint32_t code = 0) -> Status {
     ::close(fd);
-    return nullptr;
+    return PortError(code ? code : ErrorCodeFromErrno(err), path, what, err);
   };
-  if (!::isatty(fd)) return fail("not a serial device", 0);
+  if (!::isatty(fd)) return fail("not a serial device", 0, kErrorInvalidParameter);
   // TIOCEXCL alone does not stop a privileged opener, and it is not set yet
   // while this process configures the line; the lock covers both, across
   // processes.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    return fail("already in use", errno == EWOULDBLOCK ? 0 : errno);
+    return fail("already in use", errno == EWOULDBLOCK ? 0 : errno, kErrorAccessDenied);
   }
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return fail("cannot read line settings", errno);
@@ -106,6 +105,11 @@ std::size_t SerialPort::Read(std::uint8_t* buf, std::size_t max) {
     break;
   }
   return got;
+}
+
+Status SerialPort::LostError() const {
+  if (lost_error_ == 0) return {};
+  return Status(ErrorCodeFromErrno(lost_error_), std::strerror(lost_error_));
 }
 
 void SerialPort::NoteHangUp() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/byte_port.h"
+#include "platform/status.h"
 
 namespace platform {
 
@@ -16,9 +17,9 @@ class SerialPort : public BytePort {
   // bits, even parity, 1 stop bit, parity checking on, raw bytes (no echo, no
   // CR/LF translation, no XON/XOFF, no NUL discarding), reads that never
   // wait. Hardware flow control stays as the driver had it. A port that is
-  // already open (here or in another process) is refused. Returns nullptr on
-  // failure, with the reason in `error` when given.
-  static std::unique_ptr<SerialPort> Open(const std::string& path, std::string* error = nullptr);
+  // already open (here or in another process) is refused with
+  // kErrorAccessDenied; a file that is no tty with kErrorInvalidParameter.
+  static Result<std::unique_ptr<SerialPort>> Open(const std::string& path);
 
   ~SerialPort() override;
   SerialPort(const SerialPort&) = delete;
@@ -29,7 +30,7 @@ class SerialPort : public BytePort {
   // fails instead of stalling the caller's thread for good.
   bool Write(const std::uint8_t* buf, std::size_t len) override;
   void Purge() override;
-  int LostError() const override { return lost_error_; }
+  Status LostError() const override;
 
   // Bytes received and not yet read.
   std::size_t Available() const;

@@ -128,7 +128,7 @@ ParsedOptions ParseCommonOptions(const std::vector<std::string>& args,
       if (arg == name) {
         matched = true;
         if (i + 1 >= args.size()) {
-          out.error = name + " needs a value";
+          out.status = Status(kErrorInvalidParameter, name + " needs a value");
         } else {
           out.settings.*option.field = args[++i];
         }
@@ -198,17 +198,23 @@ std::vector<std::string> SettingsEnvironment(const Settings& s) {
   };
 }
 
-bool PrepareDefaultFolders(const Settings& settings) {
+Status PrepareDefaultFolders(const Settings& settings) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  bool ok = true;
+  Status status;
+  auto create = [&](const fs::path& folder) {
+    std::error_code made;
+    if (!fs::create_directories(folder, made) && made && status) {
+      status = ErrnoStatus(made.value(), folder.string());
+    }
+  };
   if (settings.panel_root == DefaultRoot() && !fs::exists(settings.panel_root, ec)) {
-    ok = fs::create_directories(fs::path(settings.panel_root) / "Hard Disk", ec) && ok;
+    create(fs::path(settings.panel_root) / "Hard Disk");
   }
   if (settings.usb_dir == DefaultUsb() && !fs::exists(settings.usb_dir, ec)) {
-    ok = fs::create_directories(settings.usb_dir, ec) && ok;
+    create(settings.usb_dir);
   }
-  return ok;
+  return status;
 }
 
 }  // namespace platform

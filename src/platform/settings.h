@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 
 struct Settings {
@@ -64,8 +66,9 @@ struct ParsedOptions {
   // words, such as the loader's start-up word).
   std::vector<std::string> rest;
   bool help = false;
-  // Non-empty when an option was malformed (e.g. --root without a value).
-  std::string error;
+  // kErrorInvalidParameter when an option was malformed (e.g. --root
+  // without a value).
+  Status status;
 };
 
 // Reads the environment through `get_env` (returns nullptr for unset), then
@@ -101,7 +104,7 @@ std::vector<std::string> SettingsEnvironment(const Settings& settings);
 // Creates the panel root (with its "Hard Disk" folder, so the development
 // panel is an "ICOP" panel) and the flash-drive directory when the settings
 // still name the built-in defaults and they are missing. A root chosen by the
-// user is never created or changed. Returns false when creation failed.
-bool PrepareDefaultFolders(const Settings& settings);
+// user is never created or changed.
+Status PrepareDefaultFolders(const Settings& settings);
 
 }  // namespace platform

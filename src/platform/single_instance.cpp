@@ -160,10 +160,10 @@ void SingleInstance::Listen() {
   }
 }
 
-bool SingleInstance::AskFirstToFront() const {
-  if (IsFirst()) return false;
+Status SingleInstance::AskFirstToFront() const {
+  if (IsFirst()) return Status(kErrorFileNotFound, name_ + ": no earlier instance");
   const int fd = ConnectToOurHolder(name_);
-  if (fd < 0) return false;
+  if (fd < 0) return Status(kErrorFileNotFound, name_ + ": no earlier instance of this user");
   bool answered = false;
   if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
           static_cast<ssize_t>(sizeof kRequest - 1) &&
@@ -173,7 +173,8 @@ bool SingleInstance::AskFirstToFront() const {
                std::strncmp(buffer, kReply, sizeof kReply - 1) == 0;
   }
   ::close(fd);
-  return answered;
+  if (!answered) return Status(kErrorTimeout, name_ + ": the first instance did not answer");
+  return {};
 }
 
 }  // namespace platform

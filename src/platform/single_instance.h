@@ -12,6 +12,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class SingleInstance {
@@ -27,9 +29,10 @@ class SingleInstance {
   // is logged): the program runs, though a later start cannot find it.
   bool IsFirst() const { return first_; }
 
-  // In a later instance: asks the first one to come to the front. True when
-  // the first instance took the request.
-  bool AskFirstToFront() const;
+  // In a later instance: asks the first one to come to the front.
+  // kErrorFileNotFound when there is no first instance to ask (this is it),
+  // kErrorTimeout when it did not take the request in time.
+  Status AskFirstToFront() const;
 
   // In the first instance: `handler` runs on the instance's listener thread
   // each time a later start asks (the window layer posts itself a message).

@@ -1,20 +1,14 @@
 #include "platform/system_info.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 namespace {
 
-std::optional<std::string> ReadText(const char* path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+
 
 // The number of kB after "Name:" at the start of a line, in bytes.
 std::optional<std::uint64_t> KilobyteField(std::string_view text, std::string_view name) {
@@ -46,16 +40,17 @@ std::optional<std::uint64_t> ParseMeminfoField(std::string_view meminfo_text,
   return KilobyteField(meminfo_text, field);
 }
 
-std::optional<MemoryStatus> ReadMemoryStatus() {
-  auto status = ReadText("/proc/self/status");
-  auto meminfo = ReadText("/proc/meminfo");
-  if (!status || !meminfo) return std::nullopt;
+Result<MemoryStatus> ReadMemoryStatus() {
+  auto status = ReadWholeFile("/proc/self/status");
+  if (!status) return status.status();
+  auto meminfo = ReadWholeFile("/proc/meminfo");
+  if (!meminfo) return meminfo.status();
   auto vm = ParseStatusVmSize(*status);
   auto total = ParseMeminfoField(*meminfo, "MemTotal");
   auto available = ParseMeminfoField(*meminfo, "MemAvailable");
   // Kernels before 3.14 have no MemAvailable; free memory is the floor.
   if (!available) available = ParseMeminfoField(*meminfo, "MemFree");
-  if (!vm || !total || !available) return std::nullopt;
+  if (!vm || !total || !available) return Status(kErrorInvalidData, "memory figures not found");
   return MemoryStatus{*vm, *available, *total};
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace platform {
 
 struct MemoryStatus {
@@ -14,8 +16,8 @@ struct MemoryStatus {
   std::uint64_t total_physical_bytes = 0;
 };
 
-// Read afresh from /proc; nullopt when it cannot be read.
-std::optional<MemoryStatus> ReadMemoryStatus();
+// Read afresh from /proc.
+Result<MemoryStatus> ReadMemoryStatus();
 
 // The parsers behind it, for the text of /proc/self/status ("VmSize:") and
 // /proc/meminfo ("MemAvailable:", "MemTotal:"); values there are in kB.

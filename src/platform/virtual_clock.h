@@ -18,7 +18,7 @@ class VirtualClock : public Clock {
   bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Millis deadline,
                  const std::function<bool()>& ready) override;
   LocalTime Local() const override;
-  bool SetLocal(const LocalTime& t) override;
+  Status SetLocal(const LocalTime& t) override;
 
   // Moves time forward and wakes every thread whose deadline has come.
   void Advance(Millis ms);

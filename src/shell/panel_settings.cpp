@@ -21,7 +21,7 @@ void LoadPanelSettings(const platform::Registry& registry, PanelSettings& settin
 void SavePanelSetting(platform::Registry& registry, std::string_view value_name,
                       std::uint8_t value) {
   if (!registry.CreateKey(kPanelSettingsKey)) return;
-  registry.WriteByte(kPanelSettingsKey, value_name, value);
+  (void)registry.WriteByte(kPanelSettingsKey, value_name, value);
 }
 
 }  // namespace shell

@@ -90,7 +90,9 @@ int RunDryer(const platform::Settings& settings, const ui::UiOptions& ui_options
              PlugIns plug_ins) {
   platform::SingleInstance instance(kProgramName, settings.panel_root);
   if (!instance.IsFirst()) {
-    instance.AskFirstToFront();
+    // The earlier instance stays where it is when it does not answer; this
+    // start ends either way.
+    (void)instance.AskFirstToFront();
     return 0;
   }
   platform::Registry registry(RegistryFolder(settings));

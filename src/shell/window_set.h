@@ -52,7 +52,10 @@ struct WindowSpec {
   bool captioned;
   platform::draw::Color background;
   FirstShown first_shown;
-  bool topmost;  // the selection windows and the auto-start window
+  // The four full-screen selection windows and the auto-start window; the
+  // view selection floats over the middle, as the warning window does, and
+  // a warning must be able to come above it.
+  bool topmost;
 };
 
 constexpr platform::draw::Rect At(int x, int y, int width, int height) {
@@ -62,7 +65,7 @@ constexpr platform::draw::Rect At(int x, int y, int width, int height) {
 // Leading blanks are part of the captions.
 inline constexpr std::array<WindowSpec, kWindowCount> kWindowSet = {{
     {WindowId::kViewSelection, "VIEW_SELECTION_WINDOW", u"  VIEW SELECTION WINDOW - 04",
-     At(100, 50, 450, 275), true, look::kWhite, FirstShown::kNo, true},
+     At(100, 50, 450, 275), true, look::kWhite, FirstShown::kNo, false},
     {WindowId::kWarning, "WARNING_WINDOW", u" WARNING - DRYER SHUTTING DOWN! - 05",
      At(10, 20, 600, 325), true, look::kWhite, FirstShown::kNo, false},
     {WindowId::kLineGraph, "LINE_GRAPH_WINDOW", u" GRAIN TEMPERATURE / MOISTURE",

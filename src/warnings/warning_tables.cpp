@@ -27,8 +27,8 @@ WarningState& State() {
   return *state;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWarningsFile(const platform::PanelFs& fs, int language,
-                                                          std::string_view file) {
+platform::Result<std::vector<std::uint8_t>> ReadWarningsFile(const platform::PanelFs& fs,
+                                                             int language, std::string_view file) {
   const std::string relative = lang::LanguageFolder(language) + std::string(file);
   auto bytes = fs.ReadWholeFile(common::DiskPath(fs, relative), kWarningsFileMaxBytes);
   if (bytes || lang::LanguageFolder(language) == lang::LanguageFolder(0)) return bytes;

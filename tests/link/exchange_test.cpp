@@ -191,13 +191,10 @@ TEST(LineKeeperTest, ALostLineIsReopenedEveryIntervalUntilItIsBack) {
     std::vector<std::string> log;
     LineSource source;
     source.device = "/dev/ttyUSB0";
-    source.reopen = [&](std::string& error) -> std::unique_ptr<platform::BytePort> {
+    source.reopen = [&]() -> platform::Result<std::unique_ptr<platform::BytePort>> {
       ++attempts;
-      if (!device_back) {
-        error = "/dev/ttyUSB0: cannot open";
-        return nullptr;
-      }
-      return std::make_unique<ScriptedPort>();
+      if (!device_back) return platform::Status(platform::kErrorFileNotFound, "cannot open");
+      return std::unique_ptr<platform::BytePort>(std::make_unique<ScriptedPort>());
     };
     source.log = [&log](const std::string& line) { log.push_back(line); };
     auto first = std::make_unique<ScriptedPort>();
@@ -342,7 +339,7 @@ TEST_F(UnpluggedAdapterTest, TheExchangeResumesWhenTheAdapterIsBack) {
   ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
   EXPECT_TRUE(CycleUntil([&] { return state_.status.Byte(3) == 4; }));
   // Opened again for this process alone, as at start.
-  EXPECT_EQ(platform::SerialPort::Open(name_), nullptr);
+  EXPECT_EQ(platform::SerialPort::Open(name_).code(), platform::kErrorAccessDenied);
 }
 
 }  // namespace

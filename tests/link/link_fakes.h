@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -84,7 +85,11 @@ class ScriptedPort : public platform::BytePort {
     std::lock_guard<std::mutex> lock(mu_);
     purged_ = true;
   }
-  int LostError() const override { return lost_error.load(); }
+  platform::Status LostError() const override {
+    const int error = lost_error.load();
+    if (error == 0) return {};
+    return platform::Status(platform::ErrorCodeFromErrno(error), std::strerror(error));
+  }
 
   // Set by a test to make the line go away.
   std::atomic<int> lost_error{0};

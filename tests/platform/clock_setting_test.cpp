@@ -77,7 +77,7 @@ TEST_F(ClockSettingTest, WithTheRightTheSystemClockIsSetAndNoOffsetKept) {
   EXPECT_EQ(setting.Local(), later);
   // The old offset must not come back on top of the set system clock.
   ClockSetting restarted = MakeSetting();
-  restarted.UseOffsetFile(offset_file_);
+  (void)restarted.UseOffsetFile(offset_file_);
   EXPECT_EQ(restarted.Local(), later);
 }
 
@@ -93,7 +93,7 @@ TEST_F(ClockSettingTest, InvalidDateIsRefusedAndChangesNothing) {
       {2026, 4, 31, 10, 0, 0, 0, 0},
       {2026, 1, 1, 24, 0, 0, 0, 0},
   };
-  for (const LocalTime& t : invalid) EXPECT_FALSE(setting.Set(t));
+  for (const LocalTime& t : invalid) EXPECT_EQ(setting.Set(t).code(), kErrorInvalidParameter);
   EXPECT_EQ(set_calls_, 1);
   EXPECT_EQ(ToCalendarMs(setting.Local()), ToCalendarMs(kWanted));
   std::ifstream in(offset_file_);
@@ -102,8 +102,8 @@ TEST_F(ClockSettingTest, InvalidDateIsRefusedAndChangesNothing) {
 
 TEST_F(ClockSettingTest, OffsetThatCannotBeKeptIsRefused) {
   ClockSetting setting = MakeSetting();
-  setting.UseOffsetFile((dir_ / "missing" / "ClockOffset").string());
-  EXPECT_FALSE(setting.Set(kWanted));
+  (void)setting.UseOffsetFile((dir_ / "missing" / "ClockOffset").string());
+  EXPECT_EQ(setting.Set(kWanted).code(), kErrorFileNotFound);
   EXPECT_EQ(setting.offset(), 0);
   EXPECT_EQ(ToCalendarMs(setting.Local()), system_ms_);
 }
@@ -112,7 +112,7 @@ TEST_F(ClockSettingTest, DamagedOffsetFileMeansSystemTime) {
   for (const char* content : {"", "12x\n", "abc", "99999999999999999999999\n"}) {
     std::ofstream(offset_file_, std::ios::trunc) << content;
     ClockSetting setting = MakeSetting();
-    EXPECT_FALSE(setting.UseOffsetFile(offset_file_)) << content;
+    EXPECT_EQ(setting.UseOffsetFile(offset_file_).code(), kErrorInvalidData) << content;
     EXPECT_EQ(setting.offset(), 0) << content;
   }
   std::ofstream(offset_file_, std::ios::trunc) << "-3600000\n";

@@ -80,8 +80,8 @@ TEST_F(PanelFsTest, NamesResolveIgnoringCaseAndStartAtTheRoot) {
   ASSERT_TRUE(pfs.WriteWholeFile("\\HARD DISK\\datalog\\New.Txt", Bytes("n")));
   EXPECT_EQ(HostRead(root_ / "Hard Disk" / "DataLog" / "New.Txt"), "n");
 
-  EXPECT_FALSE(pfs.ReadWholeFile("\\Hard Disk\\Missing\\x.dat"));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  EXPECT_EQ(pfs.ReadWholeFile("\\Hard Disk\\Missing\\x.dat").code(), kErrorPathNotFound);
+  EXPECT_EQ(pfs.ReadWholeFile("\\Hard Disk\\DataLog\\x.dat").code(), kErrorFileNotFound);
 }
 
 TEST_F(PanelFsTest, FlashDriveFoldersMapToTheDriveAtEveryAccess) {
@@ -132,8 +132,7 @@ TEST_F(PanelFsTest, PathsLeavingTheRootAreRefused) {
   };
   for (const char* p : refused) {
     SCOPED_TRACE(p);
-    EXPECT_FALSE(pfs.HostPath(p));
-    EXPECT_EQ(LastFsError(), FsError::kInvalidPath);
+    EXPECT_EQ(pfs.HostPath(p).code(), kErrorInvalidName);
     EXPECT_FALSE(pfs.ReadWholeFile(p));
     EXPECT_FALSE(pfs.WriteWholeFile(p, Bytes("x")));
     EXPECT_FALSE(pfs.AppendToFile(p, Bytes("x")));
@@ -225,7 +224,9 @@ TEST_F(PanelFsTest, SearchListsMatchesInCreationOrder) {
   // An older file rewritten later keeps its place: order is by birth.
   ASSERT_TRUE(pfs.AppendToFile(dir + "\\GRAPH_DATA_LOG_24HR15_11_13_16_23_59.DAT", Bytes("3")));
 
-  auto found = pfs.FindFiles("\\hard disk\\graphdatalog\\GRAPH_DATA_LOG_24HR??_??_??_??_??_??.DAT");
+  const std::vector<FileInfo> found =
+      pfs.FindFiles("\\hard disk\\graphdatalog\\GRAPH_DATA_LOG_24HR??_??_??_??_??_??.DAT")
+          .value_or({});
   ASSERT_EQ(found.size(), 4u);
   EXPECT_EQ(found[0].name, "GRAPH_DATA_LOG_24HR15_11_13_16_23_59.DAT");
   EXPECT_EQ(found[0].size, 4u);
@@ -241,9 +242,11 @@ TEST_F(PanelFsTest, SearchListsMatchesInCreationOrder) {
   EXPECT_GT(found[0].creation_time, 132223104000000000ull);
   EXPECT_LT(found[0].creation_time, 157469184000000000ull);
 
-  EXPECT_TRUE(pfs.FindFiles(dir + "\\*.BMP").empty());
-  EXPECT_TRUE(pfs.FindFiles("\\Hard Disk\\NoSuchFolder\\*").empty());
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  auto none = pfs.FindFiles(dir + "\\*.BMP");
+  ASSERT_TRUE(none) << none.status();
+  EXPECT_TRUE(none->empty());
+  EXPECT_EQ(pfs.FindFiles("\\Hard Disk\\NoSuchFolder\\*").code(), kErrorPathNotFound);
+  EXPECT_EQ(pfs.FindFiles("\\Hard Disk\\No\\Such\\*").code(), kErrorPathNotFound);
 }
 
 TEST_F(PanelFsTest, SearchOfTheRootAndTheDriveUsesRelativePatterns) {
@@ -251,12 +254,12 @@ TEST_F(PanelFsTest, SearchOfTheRootAndTheDriveUsesRelativePatterns) {
   fs::create_directories(usb_ / "CAN_DRYER_P107");
   fs::create_directories(root_ / "CAN_DRYER_P100");
   HostWrite(root_ / "CAN_DRYER_P101", "a file matches too");
-  auto usb = pfs.FindFiles("USB Storage\\CAN_DRYER_P???");
+  const std::vector<FileInfo> usb = pfs.FindFiles("USB Storage\\CAN_DRYER_P???").value_or({});
   ASSERT_EQ(usb.size(), 1u);
   EXPECT_EQ(usb[0].name, "CAN_DRYER_P107");
-  EXPECT_EQ(pfs.FindFiles("\\Hard Disk2\\can_dryer_p???").size(), 1u);
-  EXPECT_EQ(pfs.FindFiles("\\CAN_DRYER_P???").size(), 2u);
-  EXPECT_EQ(pfs.FindFiles("CAN_DRYER_P???").size(), 2u);
+  EXPECT_EQ(pfs.FindFiles("\\Hard Disk2\\can_dryer_p???")->size(), 1u);
+  EXPECT_EQ(pfs.FindFiles("\\CAN_DRYER_P???")->size(), 2u);
+  EXPECT_EQ(pfs.FindFiles("CAN_DRYER_P???")->size(), 2u);
 }
 
 TEST_F(PanelFsTest, FailIfExistsCopyLeavesTheDestinationAlone) {
@@ -264,9 +267,10 @@ TEST_F(PanelFsTest, FailIfExistsCopyLeavesTheDestinationAlone) {
   HostWrite(root_ / "Hard Disk" / "DataLog" / "LongTermDataLog.dat", "new data");
   HostWrite(usb_ / "LongTermDataLog15_11_13_16_23_59.DAT", "earlier copy");
 
-  EXPECT_FALSE(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
-                            "\\Hard Disk2\\longtermdatalog15_11_13_16_23_59.dat", true));
-  EXPECT_EQ(LastFsError(), FsError::kExists);
+  EXPECT_EQ(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
+                         "\\Hard Disk2\\longtermdatalog15_11_13_16_23_59.dat", true)
+                .code(),
+            kErrorFileExists);
   EXPECT_EQ(HostRead(usb_ / "LongTermDataLog15_11_13_16_23_59.DAT"), "earlier copy");
 
   ASSERT_TRUE(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
@@ -277,11 +281,12 @@ TEST_F(PanelFsTest, FailIfExistsCopyLeavesTheDestinationAlone) {
   ASSERT_TRUE(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
                            "\\Hard Disk2\\LONGTERMDATALOG15_11_13_16_23_59.DAT", false));
   EXPECT_EQ(HostRead(usb_ / "LongTermDataLog15_11_13_16_23_59.DAT"), "new data");
-  EXPECT_FALSE(pfs.CopyFile("\\Hard Disk\\nothing.dat", "\\Hard Disk2\\x.dat", false));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
-  EXPECT_FALSE(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
-                            "\\Hard Disk2\\NoFolder\\x.dat", false));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  EXPECT_EQ(pfs.CopyFile("\\Hard Disk\\nothing.dat", "\\Hard Disk2\\x.dat", false).code(),
+            kErrorFileNotFound);
+  EXPECT_EQ(pfs.CopyFile("\\Hard Disk\\DataLog\\LongTermDataLog.dat",
+                         "\\Hard Disk2\\NoFolder\\x.dat", false)
+                .code(),
+            kErrorPathNotFound);
 
   // No temporary file is left behind or listed.
   for (const auto& entry : fs::directory_iterator(usb_)) {
@@ -315,8 +320,8 @@ TEST_F(PanelFsTest, CutCopyNeverReplacesAGoodFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64 * 1024, 64 * 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool copied = pfs.CopyFile("\\Hard Disk2\\Dryer.exe", "\\Hard Disk\\Dryer.exe", false);
-    ::_exit(copied ? 1 : (LastFsError() == FsError::kDiskFull ? 0 : 2));
+    const Status copied = pfs.CopyFile("\\Hard Disk2\\Dryer.exe", "\\Hard Disk\\Dryer.exe", false);
+    ::_exit(copied ? 1 : (copied.code() == kErrorDiskFull ? 0 : 2));
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -334,14 +339,12 @@ TEST_F(PanelFsTest, ExclusiveOpenKeepsOthersOut) {
   exclusive.write = true;
   exclusive.exclusive = true;
   exclusive.disposition = Disposition::kOpenAlways;
-  File holder = pfs.Open(path, exclusive);
-  ASSERT_TRUE(holder);
-  ASSERT_TRUE(holder.Write(Bytes("held data")));
+  Result<File> holder = pfs.Open(path, exclusive);
+  ASSERT_TRUE(holder) << holder.status();
+  ASSERT_TRUE(holder->Write(Bytes("held data")));
 
-  EXPECT_FALSE(pfs.Open(path, exclusive));
-  EXPECT_EQ(LastFsError(), FsError::kSharingViolation);
-  EXPECT_FALSE(pfs.OpenForRead(path));
-  EXPECT_EQ(LastFsError(), FsError::kSharingViolation);
+  EXPECT_EQ(pfs.Open(path, exclusive).code(), kErrorSharingViolation);
+  EXPECT_EQ(pfs.OpenForRead(path).code(), kErrorSharingViolation);
   OpenOptions truncating = exclusive;
   truncating.exclusive = false;
   truncating.disposition = Disposition::kCreateAlways;
@@ -352,20 +355,20 @@ TEST_F(PanelFsTest, ExclusiveOpenKeepsOthersOut) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    File f = pfs.Open(path, exclusive);
-    ::_exit(!f && LastFsError() == FsError::kSharingViolation ? 0 : 1);
+    Result<File> f = pfs.Open(path, exclusive);
+    ::_exit(f.code() == kErrorSharingViolation ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  holder.Close();
-  File shared1 = pfs.OpenForRead(path);
-  File shared2 = pfs.OpenForRead(path);
+  holder->Close();
+  Result<File> shared1 = pfs.OpenForRead(path);
+  Result<File> shared2 = pfs.OpenForRead(path);
   EXPECT_TRUE(shared1 && shared2);
   EXPECT_FALSE(pfs.Open(path, exclusive));  // not while others read it
-  shared1.Close();
-  shared2.Close();
+  shared1->Close();
+  shared2->Close();
   EXPECT_TRUE(pfs.Open(path, exclusive));
 }
 
@@ -373,24 +376,23 @@ TEST_F(PanelFsTest, OpenModesCreateTruncateAndAppendAsAsked) {
   const PanelFs pfs = Fs();
   const std::string path = "\\Hard Disk\\DataLog\\LongTermDataLog.dat";
   OpenOptions existing;
-  EXPECT_FALSE(pfs.Open(path, existing));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  EXPECT_EQ(pfs.Open(path, existing).code(), kErrorFileNotFound);
 
   {
-    File f = pfs.OpenOrCreate(path);
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(f.Write(Bytes("0123456789")));
+    Result<File> f = pfs.OpenOrCreate(path);
+    ASSERT_TRUE(f) << f.status();
+    ASSERT_TRUE(f->Write(Bytes("0123456789")));
   }
   {
     // Open-or-create keeps the content; writes land where the position is.
-    File f = pfs.OpenOrCreate(path);
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f.Size(), 10u);
-    EXPECT_EQ(f.Seek(-2, SeekFrom::kEnd), 8u);
-    ASSERT_TRUE(f.Write(Bytes("AB")));
-    EXPECT_EQ(f.Seek(0), 0u);
+    Result<File> f = pfs.OpenOrCreate(path);
+    ASSERT_TRUE(f) << f.status();
+    EXPECT_EQ(f->Size().value_or(0), 10u);
+    EXPECT_EQ(f->Seek(-2, SeekFrom::kEnd).value_or(0), 8u);
+    ASSERT_TRUE(f->Write(Bytes("AB")));
+    EXPECT_EQ(f->Seek(0).value_or(1), 0u);
     std::uint8_t buf[4];
-    EXPECT_EQ(f.Read(buf), 4u);
+    EXPECT_EQ(f->Read(buf).value_or(0), 4u);
     EXPECT_EQ(std::string(buf, buf + 4), "0123");
   }
   EXPECT_EQ(HostRead(root_ / "Hard Disk" / "DataLog" / "LongTermDataLog.dat"), "01234567AB");
@@ -402,8 +404,7 @@ TEST_F(PanelFsTest, OpenModesCreateTruncateAndAppendAsAsked) {
   OpenOptions create_new;
   create_new.write = true;
   create_new.disposition = Disposition::kCreateNew;
-  EXPECT_FALSE(pfs.Open(path, create_new));
-  EXPECT_EQ(LastFsError(), FsError::kExists);
+  EXPECT_EQ(pfs.Open(path, create_new).code(), kErrorFileExists);
 
   OpenOptions truncate;
   truncate.write = true;
@@ -411,12 +412,10 @@ TEST_F(PanelFsTest, OpenModesCreateTruncateAndAppendAsAsked) {
   EXPECT_TRUE(pfs.Open(path, truncate));
   EXPECT_EQ(pfs.GetAttributes(path)->size, 0u);
 
-  EXPECT_FALSE(pfs.OpenForRead("\\Hard Disk\\DataLog"));
-  EXPECT_EQ(LastFsError(), FsError::kAccessDenied);
+  EXPECT_EQ(pfs.OpenForRead("\\Hard Disk\\DataLog").code(), kErrorAccessDenied);
   EXPECT_TRUE(pfs.DeleteFile(path));
   EXPECT_FALSE(pfs.Exists(path));
-  EXPECT_FALSE(pfs.DeleteFile(path));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  EXPECT_EQ(pfs.DeleteFile(path).code(), kErrorFileNotFound);
 }
 
 TEST_F(PanelFsTest, FoldersAreMadeOneLevelAtATimeAndRemoved) {
@@ -425,8 +424,7 @@ TEST_F(PanelFsTest, FoldersAreMadeOneLevelAtATimeAndRemoved) {
   EXPECT_TRUE(pfs.CreateFolder("\\hard disk\\warningbitmaps"));  // existing: no error
   EXPECT_TRUE(fs::is_directory(root_ / "Hard Disk" / "WarningBitmaps"));
   EXPECT_FALSE(fs::exists(root_ / "Hard Disk" / "warningbitmaps"));
-  EXPECT_FALSE(pfs.CreateFolder("\\Hard Disk\\A\\B"));
-  EXPECT_EQ(LastFsError(), FsError::kNotFound);
+  EXPECT_EQ(pfs.CreateFolder("\\Hard Disk\\A\\B").code(), kErrorPathNotFound);
   HostWrite(root_ / "Hard Disk" / "plain", "");
   EXPECT_FALSE(pfs.CreateFolder("\\Hard Disk\\plain"));
 
@@ -437,8 +435,7 @@ TEST_F(PanelFsTest, FoldersAreMadeOneLevelAtATimeAndRemoved) {
   EXPECT_TRUE(pfs.Exists("\\Hard Disk\\plain"));
 
   HostWrite(root_ / "Hard Disk" / "WarningBitmaps" / "x.bmp", "");
-  EXPECT_FALSE(pfs.RemoveFolder("\\Hard Disk\\WarningBitmaps"));
-  EXPECT_EQ(LastFsError(), FsError::kNotEmpty);
+  EXPECT_EQ(pfs.RemoveFolder("\\Hard Disk\\WarningBitmaps").code(), kErrorDirNotEmpty);
   EXPECT_TRUE(pfs.RemoveFolderTree("\\Hard Disk\\WarningBitmaps"));
   EXPECT_FALSE(pfs.Exists("\\Hard Disk\\WarningBitmaps"));
   EXPECT_TRUE(pfs.CreateFolder("\\Hard Disk\\Empty"));
@@ -446,7 +443,7 @@ TEST_F(PanelFsTest, FoldersAreMadeOneLevelAtATimeAndRemoved) {
   EXPECT_FALSE(pfs.DeleteFile("\\Hard Disk\\DataLog"));
 
   auto free_bytes = pfs.FreeSpace("\\Hard Disk");
-  ASSERT_TRUE(free_bytes);
+  ASSERT_TRUE(free_bytes) << free_bytes.status();
   EXPECT_GT(*free_bytes, 0u);
 }
 
@@ -458,6 +455,72 @@ TEST_F(PanelFsTest, WholeFileWriteReplacesAndReadStopsAtTheLimit) {
   auto head = pfs.ReadWholeFile("\\Hard Disk\\TellanLangConfig.txt", 3);
   ASSERT_TRUE(head);
   EXPECT_EQ(*head, Bytes("Ger"));
+}
+
+// Copies and rewrites never carry set-id or sticky bits, nor write rights
+// for others, onto the panel disk; a program stays runnable, data stays data.
+TEST_F(PanelFsTest, CopiesAndRewritesKeepOnlyPlainPermissionBits) {
+  const PanelFs pfs = Fs();
+  struct Case {
+    mode_t source;
+    mode_t kept;
+  };
+  const Case cases[] = {
+      {06755, 0755}, {04755, 0755}, {01777, 0755}, {0777, 0755},
+      {0666, 0644},  {0644, 0644},  {0600, 0600},  {0700, 0700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.source);
+    const fs::path source = usb_ / "Dryer.exe";
+    HostWrite(source, "program");
+    ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(source.c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 07777, c.source) << "the host keeps the bits the case needs";
+
+    const fs::path copy = root_ / "Hard Disk" / "Dryer.exe";
+    ASSERT_TRUE(pfs.CopyFile("\\Hard Disk2\\Dryer.exe", "\\Hard Disk\\Dryer.exe", false));
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.kept) << "copy";
+
+    // A whole-file write over a file with those bits.
+    ASSERT_EQ(::chmod(copy.c_str(), c.source), 0);
+    ASSERT_TRUE(pfs.WriteWholeFile("\\Hard Disk\\Dryer.exe", Bytes("new")));
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.kept) << "rewrite";
+    ASSERT_EQ(::unlink(copy.c_str()), 0);
+  }
+  ASSERT_TRUE(pfs.WriteWholeFile("\\Hard Disk\\new.txt", Bytes("n")));
+  struct stat st;
+  ASSERT_EQ(::stat((root_ / "Hard Disk" / "new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file";
+}
+
+TEST_F(PanelFsTest, AFileNameEndingInASeparatorIsRefused) {
+  const PanelFs pfs = Fs();
+  HostWrite(root_ / "Hard Disk" / "ok.txt", "ok");
+  for (const char* p :
+       {"\\Hard Disk\\ok.txt\\", "\\Hard Disk\\ok.txt/", "\\Hard Disk\\new.txt\\"}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(pfs.ReadWholeFile(p).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.OpenOrCreate(p).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.WriteWholeFile(p, Bytes("x")).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.AppendToFile(p, Bytes("x")).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.CopyFile("\\Hard Disk\\ok.txt", p, false).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.CopyFile(p, "\\Hard Disk\\b.txt", false).code(), kErrorInvalidName);
+    EXPECT_EQ(pfs.DeleteFile(p).code(), kErrorInvalidName);
+  }
+  EXPECT_FALSE(pfs.Exists("\\Hard Disk\\ok.txt\\"));
+  EXPECT_EQ(pfs.GetAttributes("\\Hard Disk\\ok.txt\\").code(), kErrorInvalidName);
+  EXPECT_EQ(HostRead(root_ / "Hard Disk" / "ok.txt"), "ok");
+  EXPECT_FALSE(fs::exists(root_ / "Hard Disk" / "new.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "Hard Disk" / "b.txt"));
+
+  // A folder may be named with its separator, and so may the drive.
+  EXPECT_TRUE(pfs.IsFolder("\\Hard Disk\\"));
+  EXPECT_TRUE(pfs.IsFolder("\\Hard Disk2\\"));
+  EXPECT_TRUE(pfs.CreateFolder("\\Hard Disk\\Manuals\\"));
+  EXPECT_TRUE(pfs.WriteWholeFile("\\Hard Disk\\Manuals\\x.txt", Bytes("x")));
 }
 
 }  // namespace

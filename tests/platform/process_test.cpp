@@ -100,15 +100,16 @@ class ProcessTest : public ::testing::Test {
 };
 
 TEST_F(ProcessTest, StartedProgramGetsItsArgumentsAndTheSettingsDetached) {
-  StartResult r = StartProgram(Fs(), settings_, "\\hard disk\\KICKOFF.EXE", "SCAN \"two words\"");
-  ASSERT_TRUE(r.started) << r.message;
-  EXPECT_GT(r.pid, 0);
+  Result<int> r = StartProgram(Fs(), settings_, "\\hard disk\\KICKOFF.EXE", "SCAN \"two words\"");
+  ASSERT_TRUE(r) << r.status();
+  const int pid = *r;
+  EXPECT_GT(pid, 0);
   const std::string report = Report();
   EXPECT_NE(report.find("arg:SCAN\narg:two words\n"), std::string::npos) << report;
   EXPECT_NE(report.find("root:" + settings_.panel_root + "\n"), std::string::npos) << report;
   EXPECT_NE(report.find("com1:/dev/pts/77\n"), std::string::npos) << report;
   // Its own session: it leads it, apart from ours.
-  const std::string own = "sid:" + std::to_string(r.pid) + " pid:" + std::to_string(r.pid);
+  const std::string own = "sid:" + std::to_string(pid) + " pid:" + std::to_string(pid);
   EXPECT_NE(report.find(own), std::string::npos) << report;
 }
 
@@ -122,21 +123,21 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsReportedAtOnce) {
 
   struct Case {
     const char* path;
-    int error;
+    std::uint32_t error;
   };
   const Case cases[] = {
-      {"\\Hard Disk\\Missing.exe", ENOENT},
-      {"\\Missing\\Kickoff.exe", ENOENT},
-      {"\\Hard Disk\\Nodeflash.exe", EACCES},
-      {"\\Hard Disk\\TellanDryer.exe", ENOENT},
-      {"\\Hard Disk", EACCES},
-      {"\\Hard Disk\\..\\..\\bin\\sh", EACCES},
+      {"\\Hard Disk\\Missing.exe", kErrorFileNotFound},
+      {"\\Missing\\Kickoff.exe", kErrorFileNotFound},
+      {"\\Hard Disk\\Nodeflash.exe", kErrorAccessDenied},
+      {"\\Hard Disk\\TellanDryer.exe", kErrorFileNotFound},
+      {"\\Hard Disk", kErrorAccessDenied},
+      {"\\Hard Disk\\..\\..\\bin\\sh", kErrorAccessDenied},
   };
   for (const Case& c : cases) {
-    StartResult r = StartProgram(Fs(), settings_, c.path, "");
-    EXPECT_FALSE(r.started) << c.path;
-    EXPECT_EQ(r.error, c.error) << c.path << ": " << r.message;
-    EXPECT_FALSE(r.message.empty());
+    Result<int> r = StartProgram(Fs(), settings_, c.path, "");
+    EXPECT_FALSE(r) << c.path;
+    EXPECT_EQ(r.code(), c.error) << c.path << ": " << r.status();
+    EXPECT_FALSE(r.status().message().empty());
   }
 }
 
@@ -145,8 +146,8 @@ TEST_F(ProcessTest, ExplorerOpensTheFolderWithTheFileManager) {
   const fs::path fm = top_ / "file manager";
   WriteScript(fm);
   settings_.file_manager = "\"" + fm.string() + "\" --new-window";
-  StartResult r = StartProgram(Fs(), settings_, "\\windows\\explorer.exe", "\\hard disk\\manuals");
-  ASSERT_TRUE(r.started) << r.message;
+  Result<int> r = StartProgram(Fs(), settings_, "\\windows\\explorer.exe", "\\hard disk\\manuals");
+  ASSERT_TRUE(r) << r.status();
   const std::string report = Report();
   EXPECT_NE(report.find("arg:--new-window\narg:" +
                         (top_ / "root" / "Hard Disk" / "Manuals").string() + "\n"),
@@ -154,9 +155,9 @@ TEST_F(ProcessTest, ExplorerOpensTheFolderWithTheFileManager) {
       << report;
 
   settings_.file_manager = "no-such-file-manager-here";
-  StartResult missing = StartProgram(Fs(), settings_, "\\windows\\explorer.exe", "\\hard disk\\");
-  EXPECT_FALSE(missing.started);
-  EXPECT_EQ(missing.error, ENOENT);
+  Result<int> missing = StartProgram(Fs(), settings_, "\\windows\\explorer.exe", "\\hard disk\\");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.code(), kErrorFileNotFound);
 }
 
 }  // namespace

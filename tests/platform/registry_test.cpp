@@ -38,11 +38,11 @@ class RegistryTest : public ::testing::Test {
 TEST_F(RegistryTest, MissingKeyOrValueReadsAsAbsent) {
   Registry reg(folder_);
   EXPECT_FALSE(reg.KeyExists(kKey));
-  EXPECT_FALSE(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"));
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").code(), kErrorFileNotFound);
   ASSERT_TRUE(reg.CreateKey(kKey));
   EXPECT_TRUE(reg.KeyExists(kKey));
   EXPECT_TRUE(reg.CreateKey(kKey)) << "an existing key is no error";
-  EXPECT_FALSE(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"));
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").code(), kErrorFileNotFound);
 }
 
 TEST_F(RegistryTest, ByteValuesPersistAndNamesIgnoreCase) {
@@ -53,9 +53,11 @@ TEST_F(RegistryTest, ByteValuesPersistAndNamesIgnoreCase) {
     ASSERT_TRUE(reg.WriteByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME", 5));  // replaces
   }
   Registry reopened(folder_);  // as after a restart
-  EXPECT_EQ(reopened.ReadByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME"), 5);
-  EXPECT_EQ(reopened.ReadByte("software\\ORVIK\\tellandryer", "temp_data_log_sample_time"), 5);
-  EXPECT_EQ(reopened.ReadByte(kKey, "SCREEN_VIEW_SELECTION"), 0);
+  EXPECT_EQ(reopened.ReadByte(kKey, "TEMP_DATA_LOG_SAMPLE_TIME").value_or(0xFF), 5);
+  EXPECT_EQ(
+      reopened.ReadByte("software\\ORVIK\\tellandryer", "temp_data_log_sample_time").value_or(0xFF),
+      5);
+  EXPECT_EQ(reopened.ReadByte(kKey, "SCREEN_VIEW_SELECTION").value_or(0xFF), 0);
   EXPECT_FALSE(reopened.ReadByte(kKey, "GRAPH_TRACES_ON_OFF"));
   EXPECT_FALSE(reopened.ReadByte("Software\\Orvik", "SCREEN_VIEW_SELECTION"))
       << "a value belongs to its own key only";
@@ -66,10 +68,10 @@ TEST_F(RegistryTest, ValueOfAnotherLengthIsNotAByte) {
   Registry reg(folder_);
   ASSERT_TRUE(reg.WriteValue(kKey, "WIDE", {1, 2}));
   ASSERT_TRUE(reg.WriteValue(kKey, "EMPTY", {}));
-  EXPECT_FALSE(reg.ReadByte(kKey, "WIDE"));
-  EXPECT_FALSE(reg.ReadByte(kKey, "EMPTY"));
-  EXPECT_EQ(reg.ReadValue(kKey, "WIDE"), (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(reg.ReadValue(kKey, "EMPTY"), std::vector<std::uint8_t>{});
+  EXPECT_EQ(reg.ReadByte(kKey, "WIDE").code(), kErrorInvalidData);
+  EXPECT_EQ(reg.ReadByte(kKey, "EMPTY").code(), kErrorInvalidData);
+  EXPECT_EQ(reg.ReadValue(kKey, "WIDE").value_or({}), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(reg.ReadValue(kKey, "EMPTY").value_or({9}), std::vector<std::uint8_t>{});
 }
 
 TEST_F(RegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -92,8 +94,10 @@ TEST_F(RegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {
       {"Tab\tKey", "V"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(reg.WriteByte(c.key, c.value, 1)) << c.key << " / " << c.value;
-    EXPECT_FALSE(reg.ReadByte(c.key, c.value)) << c.key << " / " << c.value;
+    EXPECT_EQ(reg.WriteByte(c.key, c.value, 1).code(), kErrorInvalidParameter)
+        << c.key << " / " << c.value;
+    EXPECT_EQ(reg.ReadByte(c.key, c.value).code(), kErrorInvalidParameter)
+        << c.key << " / " << c.value;
   }
   EXPECT_TRUE(Files().empty());
   EXPECT_FALSE(fs::exists(root_.parent_path() / "Escape"));
@@ -106,24 +110,25 @@ TEST_F(RegistryTest, InterruptedWriteLeavesTheOldValue) {
   // temporary beside the value; the value must still read as before.
   const fs::path value_file = Files().at(0);
   std::ofstream(value_file.string() + ".tmp999-0") << "\x03\x03\x03";
-  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").value_or(0xFF), 2);
 
   // A write that cannot complete (the value's place is taken by a folder)
   // fails and touches nothing else.
   fs::create_directory(value_file.parent_path() / "blocked.value");
   EXPECT_FALSE(reg.WriteByte(kKey, "BLOCKED", 1));
-  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+  EXPECT_EQ(reg.ReadByte(kKey, "GRAPH_HORIZONTAL_SCALE").value_or(0xFF), 2);
 }
 
 TEST_F(RegistryTest, ProgramRegistryIsInertUntilSetUp) {
   SetProgramRegistry(nullptr);
-  EXPECT_FALSE(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1));
-  EXPECT_FALSE(ProgramRegistry().ReadByte(kKey, "SCREEN_VIEW_SELECTION"));
+  EXPECT_EQ(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1).code(),
+            kErrorPathNotFound);
+  EXPECT_EQ(ProgramRegistry().ReadByte(kKey, "SCREEN_VIEW_SELECTION").code(), kErrorFileNotFound);
 
   Registry reg(folder_);
   SetProgramRegistry(&reg);
   EXPECT_TRUE(ProgramRegistry().WriteByte(kKey, "SCREEN_VIEW_SELECTION", 1));
-  EXPECT_EQ(reg.ReadByte(kKey, "SCREEN_VIEW_SELECTION"), 1);
+  EXPECT_EQ(reg.ReadByte(kKey, "SCREEN_VIEW_SELECTION").value_or(0xFF), 1);
   SetProgramRegistry(nullptr);
 }
 

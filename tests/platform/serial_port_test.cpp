@@ -90,20 +90,19 @@ class PtyPair : public ::testing::Test {
 };
 
 TEST_F(PtyPair, BinaryBytesPassBothWaysUntouchedAndAreNotEchoed) {
-  std::string error;
-  auto port = SerialPort::Open(slave_path_, &error);
-  ASSERT_TRUE(port) << error;
+  auto port = SerialPort::Open(slave_path_);
+  ASSERT_TRUE(port) << port.status();
   const Bytes all = AllByteValues();
 
   // Panel to node: a cooked tty would turn LF into CR LF.
-  ASSERT_TRUE(port->Write(all.data(), all.size()));
+  ASSERT_TRUE((*port)->Write(all.data(), all.size()));
   EXPECT_EQ(MasterRead(all.size()), all);
   EXPECT_TRUE(MasterRead(1, 50).empty()) << "LF was expanded";
 
   // Node to panel: a cooked tty would turn CR into LF, swallow XON/XOFF and
   // interrupt characters, and echo everything back to the node.
   MasterWrite(all);
-  EXPECT_EQ(PortRead(*port, all.size()), all);
+  EXPECT_EQ(PortRead(**port, all.size()), all);
   EXPECT_TRUE(MasterRead(1, 100).empty()) << "the port echoed received bytes";
 }
 
@@ -127,37 +126,37 @@ TEST_F(PtyPair, ReadReturnsAtOnceWithWhatHasArrived) {
   ASSERT_TRUE(port);
   std::uint8_t buf[331];
   // Nothing sent: a blocking read would hang here.
-  EXPECT_EQ(port->Read(buf, sizeof buf), 0u);
+  EXPECT_EQ((*port)->Read(buf, sizeof buf), 0u);
 
   MasterWrite({1, 2, 3, 4, 5});
-  WaitAvailable(*port, 5);
+  WaitAvailable(**port, 5);
   // Asked for a whole frame, given the five bytes there are.
-  EXPECT_EQ(port->Read(buf, sizeof buf), 5u);
+  EXPECT_EQ((*port)->Read(buf, sizeof buf), 5u);
   EXPECT_EQ(buf[4], 5);
-  EXPECT_EQ(port->Read(buf, sizeof buf), 0u);
+  EXPECT_EQ((*port)->Read(buf, sizeof buf), 0u);
 }
 
 TEST_F(PtyPair, PurgeDiscardsUnreadBytes) {
   auto port = SerialPort::Open(slave_path_);
   ASSERT_TRUE(port);
   MasterWrite({9, 9, 9, 9, 9, 9});
-  WaitAvailable(*port, 6);
-  ASSERT_EQ(port->Available(), 6u);
-  port->Purge();
-  EXPECT_EQ(port->Available(), 0u);
+  WaitAvailable(**port, 6);
+  ASSERT_EQ((*port)->Available(), 6u);
+  (*port)->Purge();
+  EXPECT_EQ((*port)->Available(), 0u);
   std::uint8_t buf[16];
-  EXPECT_EQ(port->Read(buf, sizeof buf), 0u);
+  EXPECT_EQ((*port)->Read(buf, sizeof buf), 0u);
   // Bytes that arrive after the purge are kept.
   MasterWrite({7});
-  EXPECT_EQ(PortRead(*port, 1), Bytes{7});
+  EXPECT_EQ(PortRead(**port, 1), Bytes{7});
 }
 
 TEST_F(PtyPair, SecondOpenerIsRefusedUntilTheFirstCloses) {
   auto first = SerialPort::Open(slave_path_);
   ASSERT_TRUE(first);
-  std::string error;
-  EXPECT_FALSE(SerialPort::Open(slave_path_, &error));
-  EXPECT_FALSE(error.empty());
+  const auto second = SerialPort::Open(slave_path_);
+  EXPECT_EQ(second.code(), kErrorAccessDenied);
+  EXPECT_FALSE(second.status().message().empty());
 
   // Another process is refused as well.
   const pid_t child = fork();
@@ -168,22 +167,24 @@ TEST_F(PtyPair, SecondOpenerIsRefusedUntilTheFirstCloses) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "another process opened the port in use";
 
-  first.reset();
-  EXPECT_TRUE(SerialPort::Open(slave_path_, &error)) << error;
+  first->reset();
+  const auto again = SerialPort::Open(slave_path_);
+  EXPECT_TRUE(again) << again.status();
 }
 
 TEST(SerialPort, MissingDeviceOrNonTtyIsRefusedWithAReason) {
-  std::string error;
-  EXPECT_FALSE(SerialPort::Open("/nonexistent/ttyX", &error));
-  EXPECT_NE(error.find("/nonexistent/ttyX"), std::string::npos);
+  const auto missing = SerialPort::Open("/nonexistent/ttyX");
+  EXPECT_EQ(missing.code(), kErrorFileNotFound);
+  EXPECT_NE(missing.status().message().find("/nonexistent/ttyX"), std::string::npos);
 
   char path[] = "/tmp/serial_port_test_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   close(fd);
-  error.clear();
-  EXPECT_FALSE(SerialPort::Open(path, &error));
-  EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
+  const auto plain = SerialPort::Open(path);
+  EXPECT_EQ(plain.code(), kErrorInvalidParameter);
+  EXPECT_NE(plain.status().message().find("not a serial device"), std::string::npos)
+      << plain.status();
   unlink(path);
 }
 

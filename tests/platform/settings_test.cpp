@@ -37,7 +37,7 @@ TEST(SettingsTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
 
   ParsedOptions opts = Parse(
       {"--root", "/tmp/r", "SCAN", "--usb=/tmp/u", "--port", "/dev/pts/3", "--", "--root"}, env);
-  EXPECT_TRUE(opts.error.empty());
+  EXPECT_TRUE(opts.status) << opts.status;
   EXPECT_EQ(opts.settings.panel_root, "/tmp/r");
   EXPECT_EQ(opts.settings.usb_dir, "/tmp/u");
   EXPECT_EQ(opts.settings.com1_device, "/dev/pts/3");
@@ -52,7 +52,9 @@ TEST(SettingsTest, FoldersBecomeAbsoluteAndMistakesAreReported) {
   EXPECT_TRUE(rel.settings.panel_root.starts_with("/"));
   EXPECT_TRUE(rel.settings.panel_root.ends_with("some/where"));
 
-  EXPECT_FALSE(Parse({"--port"}, {}).error.empty());
+  const ParsedOptions missing = Parse({"--port"}, {});
+  EXPECT_EQ(missing.status.code(), kErrorInvalidParameter);
+  EXPECT_NE(missing.status.message().find("--port"), std::string::npos);
   EXPECT_TRUE(Parse({"--help"}, {}).help);
   EXPECT_FALSE(Parse({}, {{"PANEL_HEADLESS", "0"}}).settings.headless);
 

@@ -61,7 +61,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstToTheFront) {
   EXPECT_TRUE(second.AskFirstToFront());
   EXPECT_TRUE(asked.Wait(kInfinite));
   EXPECT_EQ(count.load(), 1);
-  EXPECT_FALSE(first.AskFirstToFront());  // nobody ahead of the first
+  EXPECT_EQ(first.AskFirstToFront().code(), kErrorFileNotFound);  // nobody ahead of the first
 }
 
 // A socket on the instance name, as another local process could make one.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "panel_fixture.h"
@@ -84,6 +85,23 @@ TEST_F(TicksTest, WithoutFramesTheWarningWindowShowsTheLostConnectionAfterTenSec
   state_.link.good_frame_counter.store(10);
   H().Advance(200);
   EXPECT_FALSE(Visible(WindowId::kWarning));
+}
+
+// The view selection floats over the middle like the warning window and is
+// not kept on top: a shutdown that comes while it is open shows above it.
+TEST_F(TicksTest, AWarningShownWhileViewIsOpenLiesAboveIt) {
+  Start();
+  H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdView); });
+  ASSERT_TRUE(Visible(WindowId::kViewSelection));
+  SetStatus(dryer_link::kShutdownNodeId, 2);
+  SetStatus(dryer_link::kShutdownWarningId, 1);
+  H().Advance(200);
+  ASSERT_TRUE(Visible(WindowId::kWarning));
+  const std::vector<ui::Window> order = H().Gui([] { return ui::TopLevelWindows(); });
+  const auto place = [&](WindowId id) {
+    return std::find(order.begin(), order.end(), shell::WindowOf(id)) - order.begin();
+  };
+  EXPECT_LT(place(WindowId::kWarning), place(WindowId::kViewSelection));
 }
 
 TEST_F(TicksTest, AShutdownIsRedrawnAtBlinkPhasesZeroAndThree) {

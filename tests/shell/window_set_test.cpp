@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "panel_fixture.h"
@@ -61,6 +62,22 @@ TEST_F(WindowSetTest, StoredGraphViewShowsForCreationOnlyUntilTheDryerSaysOtherw
   EXPECT_TRUE(Visible(WindowId::kCustomView));
   EXPECT_TRUE(Visible(WindowId::kAverageValues));
   EXPECT_EQ(state_.view_flag, 0);
+}
+
+// The four full-screen selection windows and the auto-start window are
+// kept on top; the view selection and the warning window float over the
+// middle without that, so a warning can come above the view selection.
+TEST_F(WindowSetTest, OnlyTheFullScreenSelectionsAndAutoStartAreTopmost) {
+  Start();
+  const std::set<WindowId> topmost = {WindowId::kTimerSelect, WindowId::kTempSelect,
+                                      WindowId::kSetupSelection, WindowId::kExtendedSetupSelection,
+                                      WindowId::kAutoStartConfig};
+  H().Gui([&] {
+    for (const shell::WindowSpec& spec : shell::kWindowSet) {
+      const std::uint32_t style = ui::GetWindowStyle(shell::WindowOf(spec.id));
+      EXPECT_EQ((style & ui::kStyleTopmost) != 0, topmost.count(spec.id) == 1) << spec.class_name;
+    }
+  });
 }
 
 TEST_F(WindowSetTest, WindowsOfTheSetRefuseToClose) {

@@ -2,6 +2,7 @@
 // screens will actually read on a fresh panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -10,6 +11,8 @@
 #include "lang/help_text.h"
 #include "lang/string_table.h"
 #include "platform/draw/bitmap.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/text.h"
 #include "platform/settings.h"
 #include "warnings/warning_tables.h"
 
@@ -65,6 +68,15 @@ TEST_F(LanguageDataTest, EveryStringIdHasATextThatIsSafeAsAPattern) {
     EXPECT_EQ(text.find(u'%'), std::u16string::npos) << "id " << id;
     EXPECT_LE(text.size(), lang::kStringChars) << "id " << id;
   }
+  // One of a unit is singular ("+/- 1 DEGREE", not "+/- 1 DEGREES").
+  for (int id = lang::kFirstStringId; id <= lang::kLastStringId; ++id) {
+    const std::u16string text = u" " + lang::GetText(id) + u" ";
+    for (std::u16string_view unit : {u"DEGREES", u"MINUTES", u"HOURS", u"SECONDS", u"DAYS",
+                                     u"BUSHELS", u"TONNES", u"POINTS", u"PERCENT"}) {
+      EXPECT_EQ(text.find(u" 1 " + std::u16string(unit) + u" "), std::u16string::npos)
+          << "id " << id;
+    }
+  }
   // Texts the screens join behind a label with ": " or " " bring no colon.
   for (int id : {38, 39, 50, 51, 55, 283, 284, 288, 308, 423, 424, 425, 462}) {
     const std::u16string text = lang::GetText(id);
@@ -92,6 +104,69 @@ TEST_F(LanguageDataTest, EveryCataloguedPictureLoadsAtItsButtonSize) {
     const auto picture = lang::LoadButtonBitmap(index);
     ASSERT_TRUE(picture) << lang::kButtonPictures[static_cast<std::size_t>(index)];
     EXPECT_EQ(picture->Dimensions(), ButtonSize(index))
+        << lang::kButtonPictures[static_cast<std::size_t>(index)];
+  }
+}
+
+// The heights of the label's lines in a button picture: in each run of
+// rows that hold label ink (white over the dark key, inside its rim), the
+// rows that carry at least a third of the run's fullest row. That counts the
+// capitals' full height and leaves out the thin overshoot of round letters
+// and the tail of a slash.
+std::vector<int> LabelLineHeights(const draw::Surface& picture) {
+  std::vector<int> row_ink;
+  for (int y = 3; y < picture.Height() - 3; ++y) {
+    int ink = 0;
+    for (int x = 3; x < picture.Width() - 3; ++x) ink += picture.At(x, y).r >= 128 ? 1 : 0;
+    row_ink.push_back(ink);
+  }
+  row_ink.push_back(0);
+  std::vector<int> heights;
+  std::size_t start = 0;
+  for (std::size_t y = 0; y < row_ink.size(); ++y) {
+    if (row_ink[y] != 0) continue;
+    if (y > start) {
+      const int fullest = *std::max_element(row_ink.begin() + static_cast<long>(start),
+                                            row_ink.begin() + static_cast<long>(y));
+      heights.push_back(static_cast<int>(std::count_if(
+          row_ink.begin() + static_cast<long>(start), row_ink.begin() + static_cast<long>(y),
+          [&](int ink) { return 3 * ink >= fullest; })));
+    }
+    start = y + 1;
+  }
+  return heights;
+}
+
+// The height of a label's capitals: its shortest line.
+int CapitalHeight(const draw::Surface& picture) {
+  const std::vector<int> heights = LabelLineHeights(picture);
+  return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end());
+}
+
+TEST_F(LanguageDataTest, ButtonsSeenTogetherShareOneTextSizeAndNoLabelIsTiny) {
+  // Capitals of the least label size, drawn as the pictures draw them.
+  draw::Surface least(60, 30);
+  draw::Canvas canvas(least);
+  draw::DrawTextAt(canvas, draw::Font("Tahoma", 12, 700), u"HEAT", {2, 2},
+                   {draw::Color{255, 255, 255}});
+  const int least_height = CapitalHeight(least);
+  ASSERT_GT(least_height, 5);
+
+  const std::vector<std::vector<int>> families = {{1, 2, 3, 4, 5, 6},         // main bar
+                                                  {64, 65, 66, 67, 68, 69}};  // graph window
+  for (const std::vector<int>& family : families) {
+    std::set<int> heights;
+    for (int index : family) {
+      const auto picture = lang::LoadButtonBitmap(index);
+      ASSERT_TRUE(picture) << index;
+      heights.insert(CapitalHeight(*picture));
+    }
+    EXPECT_EQ(heights.size(), 1u) << "family of picture " << family.front();
+  }
+  for (int index = lang::kFirstButtonPicture; index <= lang::kLastButtonPicture; ++index) {
+    const auto picture = lang::LoadButtonBitmap(index);
+    ASSERT_TRUE(picture) << index;
+    EXPECT_GE(CapitalHeight(*picture), least_height)
         << lang::kButtonPictures[static_cast<std::size_t>(index)];
   }
 }

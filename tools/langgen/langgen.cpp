@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,15 +113,21 @@ void BuildStrings(const fs::path& source, const fs::path& folder) {
   WriteFile(folder / "EnglishStrings.txt", bytes);
 }
 
-// buttons.txt: "index<TAB>width<TAB>height<TAB>label", "|" between lines.
+// buttons.txt: "index<TAB>width<TAB>height<TAB>family<TAB>label", "|" between
+// lines. The buttons of one family share one text size.
 void BuildButtons(const fs::path& source, const fs::path& folder) {
   std::map<int, bool> seen;
+  struct Entry {
+    int index;
+    ButtonLabel label;
+  };
+  std::map<std::string, std::vector<Entry>> families;
   for (const std::string& line : ReadSourceLines(source / "buttons.txt")) {
     if (IsComment(line)) continue;
     const auto fields = SplitTabs(line);
     const std::string where = "buttons.txt \"" + line + "\"";
-    if (fields.size() != 4) {
-      Fail(where, "wants four fields");
+    if (fields.size() != 5) {
+      Fail(where, "wants five fields");
       continue;
     }
     const int index = std::atoi(fields[0].c_str());
@@ -129,20 +136,31 @@ void BuildButtons(const fs::path& source, const fs::path& folder) {
       continue;
     }
     seen[index] = true;
-    std::vector<std::u16string> label;
-    std::stringstream ss(fields[3]);
+    Entry entry{index, {std::atoi(fields[1].c_str()), std::atoi(fields[2].c_str()), {}}};
+    std::stringstream ss(fields[4]);
     std::string part;
-    while (std::getline(ss, part, '|')) label.push_back(ToUtf16(part, where));
-    std::string error;
-    const auto picture = RenderButtonPicture(std::atoi(fields[1].c_str()),
-                                             std::atoi(fields[2].c_str()), label, &error);
-    if (!picture) {
-      Fail(where, error);
+    while (std::getline(ss, part, '|')) entry.label.lines.push_back(ToUtf16(part, where));
+    if (entry.label.width < 10 || entry.label.height < 10 || entry.label.lines.empty() ||
+        fields[3].empty()) {
+      Fail(where, "no label, no family or a size too small");
       continue;
     }
-    WriteFile(
-        folder / "Bitmaps" / std::string(lang::kButtonPictures[static_cast<std::size_t>(index)]),
-        draw::EncodeBmp24(*picture));
+    families[fields[3]].push_back(std::move(entry));
+  }
+  for (const auto& [family, entries] : families) {
+    std::vector<ButtonLabel> labels;
+    for (const Entry& entry : entries) labels.push_back(entry.label);
+    std::string error;
+    const std::optional<int> size = FamilyLabelSize(labels, &error);
+    if (!size) {
+      Fail("buttons.txt family " + family, error);
+      continue;
+    }
+    for (const Entry& entry : entries) {
+      WriteFile(folder / "Bitmaps" /
+                    std::string(lang::kButtonPictures[static_cast<std::size_t>(entry.index)]),
+                draw::EncodeBmp24(RenderButtonPicture(entry.label, *size)));
+    }
   }
   for (int index = lang::kFirstButtonPicture; index <= lang::kLastButtonPicture; ++index) {
     if (!seen[index]) Fail("buttons.txt", "picture " + std::to_string(index) + " missing");

@@ -1,6 +1,7 @@
 #include "langgen/pictures.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
@@ -49,38 +50,66 @@ void PaintWarningSign(draw::Canvas& canvas, int cx, int top, int size) {
 
 }  // namespace
 
-std::optional<draw::Surface> RenderButtonPicture(int width, int height,
-                                                 const std::vector<std::u16string>& lines,
-                                                 std::string* error) {
-  if (width < 10 || height < 10 || lines.empty()) {
-    if (error) *error = "no label or a size too small";
-    return std::nullopt;
+namespace {
+
+// The label stays clear of the key's rim.
+constexpr int kLabelMarginX = 5;
+constexpr int kLabelMarginY = 3;
+// Big enough to read at arm's length, never so big that one word shouts.
+constexpr int kLargestLabelSize = 24;
+constexpr int kLabelWeight = 700;
+
+std::u16string Joined(const std::vector<std::u16string>& lines) {
+  std::u16string out;
+  for (const std::u16string& line : lines) out += (out.empty() ? u"" : u" ") + line;
+  return out;
+}
+
+bool Fits(const ButtonLabel& label, const std::vector<std::u16string>& lines, int size) {
+  const draw::Font font("Tahoma", size, kLabelWeight);
+  if (static_cast<int>(lines.size()) * font.Height() > label.height - 2 * kLabelMarginY) {
+    return false;
   }
-  draw::Surface surface(width, height);
-  draw::Canvas canvas(surface);
-  PaintFace(canvas, width, height);
-  const int rows = static_cast<int>(lines.size());
-  const int usable_w = width - 10;
-  const int usable_h = height - 6;
-  // Big enough to read at arm's length, never so big that one word shouts.
-  int size = std::min(usable_h / rows, 24);
-  for (; size >= 9; --size) {
-    const draw::Font font("Tahoma", size, 700);
-    bool fits = rows * font.Height() <= usable_h;
-    for (const std::u16string& line : lines) {
-      fits = fits && draw::MeasureText(font, line).width <= usable_w;
-    }
-    if (fits) break;
-  }
-  if (size < 9) {
-    if (error) *error = "label does not fit the button";
-    return std::nullopt;
-  }
-  const draw::Font font("Tahoma", size, 700);
-  const int block = rows * font.Height();
-  int y = (height - block) / 2;
   for (const std::u16string& line : lines) {
-    draw::DrawText(canvas, font, line, {3, y, width - 3, y + font.Height()},
+    if (draw::MeasureText(font, line).width > label.width - 2 * kLabelMarginX) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::u16string> LabelLines(const ButtonLabel& label, int size) {
+  if (label.lines.size() > 1) {
+    std::vector<std::u16string> one{Joined(label.lines)};
+    if (Fits(label, one, size)) return one;
+  }
+  return label.lines;
+}
+
+std::optional<int> FamilyLabelSize(const std::vector<ButtonLabel>& family, std::string* error) {
+  for (int size = kLargestLabelSize; size >= kLeastLabelSize; --size) {
+    bool fits = true;
+    for (const ButtonLabel& label : family) {
+      fits = fits && !label.lines.empty() && Fits(label, LabelLines(label, size), size);
+    }
+    if (fits) return size;
+  }
+  if (error) {
+    *error = "a label does not fit its button at " + std::to_string(kLeastLabelSize) + " pixels";
+  }
+  return std::nullopt;
+}
+
+draw::Surface RenderButtonPicture(const ButtonLabel& label, int size) {
+  draw::Surface surface(label.width, label.height);
+  draw::Canvas canvas(surface);
+  PaintFace(canvas, label.width, label.height);
+  const draw::Font font("Tahoma", size, kLabelWeight);
+  const std::vector<std::u16string> lines = LabelLines(label, size);
+  const int block = static_cast<int>(lines.size()) * font.Height();
+  int y = (label.height - block) / 2;
+  for (const std::u16string& line : lines) {
+    draw::DrawText(canvas, font, line, {3, y, label.width - 3, y + font.Height()},
                    draw::kTextCenter | draw::kTextSingleLine | draw::kTextNoClip, {kLabel});
     y += font.Height();
   }

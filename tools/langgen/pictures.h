@@ -12,12 +12,30 @@
 
 namespace langgen {
 
-// A button picture of width x height with `lines` centred, in the largest
-// font (up to a size that suits the button) at which every line fits.
-// Nothing, with a reason, when the words do not fit even at 9 pixels.
-std::optional<platform::draw::Surface> RenderButtonPicture(int width, int height,
-                                                           const std::vector<std::u16string>& lines,
-                                                           std::string* error);
+// A button picture's label: its size and its words, in lines as written
+// (each line break is a place where the label may break).
+struct ButtonLabel {
+  int width = 0;
+  int height = 0;
+  std::vector<std::u16string> lines;
+};
+
+// Label text is never smaller than this (cell height in pixels): smaller
+// capitals are hard to read at arm's length on the panel.
+inline constexpr int kLeastLabelSize = 12;
+
+// The text size that a family of buttons shown together shares, so that a
+// row of keys reads evenly: the largest (up to a size that suits the
+// buttons) at which every label fits its button. Nothing, with a reason,
+// when some label does not fit even at the least size.
+std::optional<int> FamilyLabelSize(const std::vector<ButtonLabel>& family, std::string* error);
+
+// The lines a label is drawn in at `size`: all on one line where that fits
+// the button, else as written.
+std::vector<std::u16string> LabelLines(const ButtonLabel& label, int size);
+
+// The picture of `label` with its lines centred, at text size `size`.
+platform::draw::Surface RenderButtonPicture(const ButtonLabel& label, int size);
 
 // The help picture of a warning: a warning sign, the node's title and the
 // warning text as the window shows it.

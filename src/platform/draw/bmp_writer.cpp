@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <cstring>
-
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/draw/bitmap.h"
@@ -40,8 +37,9 @@ std::vector<std::uint8_t> EncodeBmp24(const Surface& surface) {
 bool WritePictureFile(std::span<const std::uint8_t> bytes, const std::string& path,
                       std::string* error) {
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (ReplaceFileAtomically(path, content)) return true;
-  if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errno);
+  const Status written = ReplaceFileAtomically(path, content);
+  if (written) return true;
+  if (error != nullptr) *error = "cannot write " + written.message();
   return false;
 }
 

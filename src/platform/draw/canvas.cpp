@@ -159,6 +159,40 @@ void Canvas::FillCircle(Point center, int radius, Color c) {
   }
 }
 
+void Canvas::FillSmoothDisc(const Rect& box, Color c) {
+  const Rect d = box.Offset(origin_.x, origin_.y);
+  const double radius = std::min(d.Width(), d.Height()) / 2.0;
+  if (radius <= 0) return;
+  const double cx = d.left + radius, cy = d.top + radius;
+  const Rect visible =
+      Rect::FromSize(d.left, d.top, static_cast<int>(2 * radius), static_cast<int>(2 * radius))
+          .Intersect(clip_);
+  // Coverage from a 4 x 4 grid of samples in each pixel.
+  constexpr int kSamples = 4;
+  const Pixel p = PackColor(c);
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    Pixel* row = target_->Row(y);
+    for (int x = visible.left; x < visible.right; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double dx = x + (sx + 0.5) / kSamples - cx;
+          const double dy = y + (sy + 0.5) / kSamples - cy;
+          if (dx * dx + dy * dy <= radius * radius) ++inside;
+        }
+      }
+      if (inside == 0) continue;
+      const unsigned a = static_cast<unsigned>(inside * 255 / (kSamples * kSamples));
+      const Pixel dst = row[x];
+      const auto mix = [&](int shift) {
+        return ((((p >> shift) & 0xFF) * a + ((dst >> shift) & 0xFF) * (255 - a) + 127) / 255)
+               << shift;
+      };
+      row[x] = mix(16) | mix(8) | mix(0);
+    }
+  }
+}
+
 void Canvas::Blit(Point dest, const Surface& src, const Rect& src_rect) {
   Rect s = src_rect.Intersect(src.Bounds());
   if (s.IsEmpty()) return;

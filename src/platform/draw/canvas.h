@@ -68,6 +68,9 @@ class Canvas {
   void Polyline(std::span<const Point> points, const Pen& pen);
   // Every pixel whose centre lies within `radius` of `center`'s centre.
   void FillCircle(Point center, int radius, Color c);
+  // The disc inscribed in the square `box` with a smooth edge: each pixel is
+  // blended with `c` by how much of it the disc covers.
+  void FillSmoothDisc(const Rect& box, Color c);
 
   // Copies `src_rect` of `src` with its top-left corner at `dest`. Parts
   // outside `src` or outside the clip are left out.

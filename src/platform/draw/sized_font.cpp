@@ -2,7 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +25,16 @@ namespace {
 // Where Debian puts the Tahoma-metric face of fonts-wine and DejaVu Sans.
 // PANEL_FONT_DIR, when set, is searched first (a panel image may keep its
 // fonts elsewhere).
+//
+// Bold text is the regular Tahoma-metric outline made heavier: the bold
+// face of fonts-wine only has wider advances around the regular stroke, so
+// it reads as letter-spaced, not bold. DejaVu Sans Bold, a true bold, serves
+// the characters the main face lacks.
+constexpr const char* kMainFont = "tahoma.ttf";
 struct FontFileNames {
   const char* regular;
   const char* bold;
 };
-constexpr FontFileNames kMainFont{"tahoma.ttf", "tahomabd.ttf"};
 constexpr FontFileNames kFallbackFont{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 constexpr const char* kMainDirs[] = {"/usr/share/wine/fonts", "/usr/share/fonts/truetype/wine"};
 constexpr const char* kFallbackDirs[] = {"/usr/share/fonts/truetype/dejavu",
@@ -59,7 +66,7 @@ struct FontLibrary {
   FT_Library library = nullptr;
   // FreeType wants face creation and removal on one library serialised.
   std::mutex mutex;
-  FontFile main[2];      // regular, bold
+  FontFile main;
   FontFile fallback[2];  // regular, bold
 
   FontLibrary() {
@@ -68,17 +75,14 @@ struct FontLibrary {
       library = nullptr;
       return;
     }
-    main[0] = FindFontFile(kMainFont.regular, kMainDirs);
-    main[1] = FindFontFile(kMainFont.bold, kMainDirs);
+    main = FindFontFile(kMainFont, kMainDirs);
     fallback[0] = FindFontFile(kFallbackFont.regular, kFallbackDirs);
     fallback[1] = FindFontFile(kFallbackFont.bold, kFallbackDirs);
-    for (int b = 0; b < 2; ++b) {
-      if (main[b].bytes.empty()) {
-        std::fprintf(stderr, "draw: %s not found (package fonts-wine); using the fallback face\n",
-                     b ? kMainFont.bold : kMainFont.regular);
-      }
+    if (main.bytes.empty()) {
+      std::fprintf(stderr, "draw: %s not found (package fonts-wine); using the fallback face\n",
+                   kMainFont);
     }
-    if (fallback[0].bytes.empty() && main[0].bytes.empty()) {
+    if (fallback[0].bytes.empty() && main.bytes.empty()) {
       std::fprintf(stderr, "draw: no font file found; texts will be blank\n");
     }
   }
@@ -93,10 +97,15 @@ FontLibrary& Library() {
 
 struct SizedFont::Face {
   FT_Face face = nullptr;
+  // The same file for HarfBuzz, which reads the kerning of the GPOS table
+  // (the Tahoma-metric face has no old-style kerning table for FreeType).
+  hb_font_t* shaper = nullptr;
   int design_ascent = 0;   // font units
   int design_descent = 0;  // font units, positive
+  int embolden = 0;        // 1/64 pixel added to every stroke's width; 0 for a true face
 
   ~Face() {
+    if (shaper != nullptr) hb_font_destroy(shaper);
     if (face == nullptr) return;
     std::lock_guard lock(Library().mutex);
     FT_Done_Face(face);
@@ -105,9 +114,32 @@ struct SizedFont::Face {
 
 namespace {
 
+// How much heavier bold strokes are: a sixteenth of the cell height across
+// (a pixel at the panel's common 16-pixel size, as a bold face's stems are
+// about that much wider than the regular ones), a quarter of that up and down (more
+// would push accents out of the cell).
+int BoldStrength(int height) {
+  return height * kSubpixel / 16;
+}
+
+hb_font_t* OpenShaper(const FontFile& file, int ppem64) {
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(file.bytes.data()),
+                     static_cast<unsigned>(file.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                     nullptr);  // the bytes live as long as the process
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_font_t* font = hb_font_create(face);
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+  // Positions then come out in 1/64 pixel.
+  hb_font_set_scale(font, ppem64, ppem64);
+  hb_font_make_immutable(font);
+  return font;
+}
+
 // Opens `file` sized so that its ascent plus descent (the Windows metrics
 // of the OS/2 table, which decide a Tahoma cell) equals `height` pixels.
-std::unique_ptr<SizedFont::Face> OpenFace(const FontFile& file, int height) {
+std::unique_ptr<SizedFont::Face> OpenFace(const FontFile& file, int height, int embolden) {
   FontLibrary& lib = Library();
   if (lib.library == nullptr || file.bytes.empty()) return nullptr;
   auto result = std::make_unique<SizedFont::Face>();
@@ -130,7 +162,10 @@ std::unique_ptr<SizedFont::Face> OpenFace(const FontFile& file, int height) {
   }
   const int design_height = std::max(1, result->design_ascent + result->design_descent);
   const double ppem = static_cast<double>(height) * face->units_per_EM / design_height;
-  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+  const int ppem64 = static_cast<int>(std::lround(ppem * kSubpixel));
+  FT_Set_Char_Size(face, 0, ppem64, 72, 72);
+  result->shaper = OpenShaper(file, ppem64);
+  result->embolden = embolden;
   return result;
 }
 
@@ -143,8 +178,10 @@ bool IsZeroWidth(char32_t c) {
 SizedFont::SizedFont(bool bold, int height) : bold_(bold), height_(std::max(1, height)) {
   FontLibrary& lib = Library();
   const int b = bold ? 1 : 0;
-  main_ = OpenFace(lib.main[b].bytes.empty() ? lib.fallback[b] : lib.main[b], height_);
-  fallback_ = OpenFace(lib.fallback[b], height_);
+  if (!lib.main.bytes.empty()) {
+    main_ = OpenFace(lib.main, height_, bold ? BoldStrength(height_) : 0);
+  }
+  fallback_ = OpenFace(lib.fallback[b], height_, 0);
   if (main_ == nullptr) main_ = std::move(fallback_);
   if (main_ == nullptr) {
     ascent_ = height_ * 4 / 5;
@@ -165,55 +202,94 @@ SizedFont::SizedFont(bool bold, int height) : bold_(bold), height_(std::max(1, h
 
 SizedFont::~SizedFont() = default;
 
-const Glyph& SizedFont::GetGlyph(char32_t c) const {
+const Glyph& SizedFont::GetGlyph(char32_t c, int phase) const {
+  phase = std::clamp(phase, 0, kGlyphPhases - 1);
   std::lock_guard lock(mutex_);
-  if (c < common_.size()) {
-    const Glyph*& slot = common_[c];
-    if (slot == nullptr) slot = &Render(c);
+  if (c < kCommonChars) {
+    const Glyph*& slot = common_[c * kGlyphPhases + static_cast<std::size_t>(phase)];
+    if (slot == nullptr) slot = &Render(c, phase);
     return *slot;
   }
-  auto it = glyphs_.find(c);
+  auto it = glyphs_.find(static_cast<std::uint32_t>(c) * kGlyphPhases + phase);
   if (it != glyphs_.end()) return *it->second;
-  return Render(c);
+  return Render(c, phase);
 }
 
-const Glyph& SizedFont::Render(char32_t c) const {
+std::pair<const SizedFont::Face*, unsigned> SizedFont::Lookup(char32_t c) const {
+  if (IsZeroWidth(c) || main_ == nullptr) return {nullptr, 0};
+  const FT_UInt index = FT_Get_Char_Index(main_->face, c);
+  if (index == 0 && fallback_ != nullptr) {
+    const FT_UInt other = FT_Get_Char_Index(fallback_->face, c);
+    if (other != 0) return {fallback_.get(), other};
+  }
+  // A character neither face has shows the main face's missing-glyph box.
+  return {main_.get(), index};
+}
+
+const Glyph& SizedFont::Render(char32_t c, int phase) const {
   auto glyph = std::make_unique<Glyph>();
-  if (!IsZeroWidth(c) && main_ != nullptr) {
-    FT_Face face = main_->face;
-    FT_UInt index = FT_Get_Char_Index(face, c);
-    if (index == 0 && fallback_ != nullptr) {
-      const FT_UInt other = FT_Get_Char_Index(fallback_->face, c);
-      if (other != 0) {
-        face = fallback_->face;
-        index = other;
-      }
-    }
+  const auto [face_data, index] = Lookup(c);
+  if (face_data != nullptr) {
+    FT_Face face = face_data->face;
     // Outlines only: the embedded bitmap strikes of some faces are one bit
-    // deep and would not blend.
-    // A character neither face has shows the main face's missing-glyph box.
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0 &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    // deep and would not blend. Light hinting keeps the outline's own
+    // widths, so that letters can sit at fractions of a pixel.
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
       const FT_GlyphSlot slot = face->glyph;
-      const FT_Bitmap& bm = slot->bitmap;
-      glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
-      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
-        glyph->left = slot->bitmap_left;
-        glyph->top = slot->bitmap_top;
-        glyph->width = static_cast<int>(bm.width);
-        glyph->height = static_cast<int>(bm.rows);
-        glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
-        for (int y = 0; y < glyph->height; ++y) {
-          const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-          std::copy(src, src + glyph->width,
-                    glyph->coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph->width);
+      const int strength = face_data->embolden;
+      if (strength > 0) FT_Outline_EmboldenXY(&slot->outline, strength, strength / 4);
+      FT_Outline_Translate(&slot->outline, phase * kSubpixel / kGlyphPhases, 0);
+      glyph->advance = static_cast<int>((slot->linearHoriAdvance + 512) >> 10) + strength;
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
+          glyph->left = slot->bitmap_left;
+          glyph->top = slot->bitmap_top;
+          glyph->width = static_cast<int>(bm.width);
+          glyph->height = static_cast<int>(bm.rows);
+          glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
+          for (int y = 0; y < glyph->height; ++y) {
+            const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+            std::copy(src, src + glyph->width,
+                      glyph->coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph->width);
+          }
         }
       }
     }
   }
   const Glyph& ref = *glyph;
-  glyphs_[c] = std::move(glyph);
+  glyphs_[static_cast<std::uint32_t>(c) * kGlyphPhases + phase] = std::move(glyph);
   return ref;
+}
+
+int SizedFont::Kerning(char32_t left, char32_t right) const {
+  if (left == 0 || IsZeroWidth(left) || IsZeroWidth(right)) return 0;
+  const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+  std::lock_guard lock(mutex_);
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  int kerning = 0;
+  const auto [left_face, left_index] = Lookup(left);
+  const auto [right_face, right_index] = Lookup(right);
+  if (left_face != nullptr && left_face == right_face && left_index != 0 && right_index != 0) {
+    // The pair's shaped advance less the first glyph's own is the font's
+    // pair adjustment.
+    hb_buffer_t* buffer = hb_buffer_create();
+    const std::uint32_t pair[2] = {left, right};
+    hb_buffer_add_utf32(buffer, pair, 2, 0, 2);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_shape(left_face->shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+    if (count == 2 && info[0].codepoint == left_index) {
+      kerning = pos[0].x_advance - hb_font_get_glyph_h_advance(left_face->shaper, left_index);
+    }
+    hb_buffer_destroy(buffer);
+  }
+  kerning_[key] = kerning;
+  return kerning;
 }
 
 std::shared_ptr<const SizedFont> GetSizedFont(bool bold, int height) {
@@ -226,8 +302,8 @@ std::shared_ptr<const SizedFont> GetSizedFont(bool bold, int height) {
   return slot;
 }
 
-std::string_view MainFontFile(bool bold) {
-  return Library().main[bold ? 1 : 0].path;
+std::string_view MainFontFile(bool /*bold*/) {
+  return Library().main.path;
 }
 std::string_view FallbackFontFile(bool bold) {
   return Library().fallback[bold ? 1 : 0].path;

@@ -51,18 +51,16 @@ void PaintLine(Surface& target, const Rect& clip, const SizedFont& font, const s
   if (y >= clip.bottom || y + font.Height() <= clip.top) return;
   const Pixel color = PackColor(style.color);
   const int baseline = y + font.Ascent();
-  int pen = 0;
+  TextPen pen(font);
   for (std::size_t i = line.begin; i < line.end; ++i) {
     const char32_t c = text[i];
-    if (c == U'\r' || c == U'\n') continue;
-    if (c == U'\t') {
-      pen += AdvanceAt(font, c, pen);
-      continue;
-    }
-    const Glyph& glyph = font.GetGlyph(c);
-    if (x + pen >= clip.right) break;
-    PaintGlyph(target, clip, glyph, x + pen, baseline, color);
-    pen += glyph.advance;
+    const int at = pen.Move(c);
+    if (c == U'\r' || c == U'\n' || c == U'\t') continue;
+    // The glyph's pixel and the quarter pixel beyond it, to the nearest.
+    const int quarters = (at + kSubpixel / kGlyphPhases / 2) / (kSubpixel / kGlyphPhases);
+    const int left = x + quarters / kGlyphPhases;
+    if (left >= clip.right) break;
+    PaintGlyph(target, clip, font.GetGlyph(c, quarters % kGlyphPhases), left, baseline, color);
   }
 }
 

@@ -4,8 +4,10 @@
 // The screens were laid out for Tahoma, so "Tahoma" (and any other face
 // name, including the system face) is served by a Tahoma-metric TrueType
 // face; characters it lacks come from DejaVu Sans. Weights of 600 and above
-// are bold. A font's height is its cell height in pixels (ascent plus
-// descent), the line pitch of multi-line text.
+// are bold: heavier strokes, about a pixel wider at 16 pixels. Letters are
+// placed at fractions of a pixel with the face's kerning. A font's height
+// is its cell height in pixels (ascent plus descent), the line pitch of
+// multi-line text.
 #pragma once
 
 #include <memory>
@@ -85,8 +87,8 @@ Size MeasureText(const Font& font, std::u16string_view text);
 // with these flags: the widest line and the lines' total height.
 Size MeasureTextBlock(const Font& font, std::u16string_view text, int width, unsigned flags);
 
-// The files in use, for the record: the main regular face and the
-// fallback face ("" when none was found).
+// The files in use, for the record: the main face (bold is made from the
+// regular outline) and the fallback face ("" when none was found).
 std::string_view MainFontFile(bool bold);
 std::string_view FallbackFontFile(bool bold);
 

@@ -4,12 +4,19 @@
 
 namespace platform::draw {
 
-int AdvanceAt(const SizedFont& font, char32_t c, int x) {
+int TextPen::Move(char32_t c) {
+  if (c == U'\r' || c == U'\n') return x_;
   if (c == U'\t') {
-    const int stop = 8 * font.AverageCharWidth();
-    return (x / stop + 1) * stop - x;
+    const int stop = 8 * font_->AverageCharWidth() * kSubpixel;
+    x_ = (x_ / stop + 1) * stop;
+    previous_ = 0;
+    return x_;
   }
-  return font.GetGlyph(c).advance;
+  x_ += font_->Kerning(previous_, c);
+  const int start = x_;
+  x_ += font_->GetGlyph(c).advance;
+  previous_ = c;
+  return start;
 }
 
 namespace {
@@ -19,7 +26,7 @@ void WrapParagraph(const SizedFont& font, const std::u32string& text, std::size_
                    std::size_t end, int width, bool wrap, std::vector<TextLine>& lines) {
   std::size_t start = begin;
   while (true) {
-    int x = 0;
+    TextPen pen(font);
     std::size_t i = start;
     // The last place a line may end (after a word, before its spaces) and
     // where the next line then starts (after those spaces).
@@ -29,14 +36,15 @@ void WrapParagraph(const SizedFont& font, const std::u32string& text, std::size_
     while (i < end) {
       const char32_t c = text[i];
       const bool space = c == U' ' || c == U'\t';
-      const int advance = AdvanceAt(font, c, x);
-      if (wrap && !space && x + advance > width && i > start) {
+      TextPen next = pen;
+      next.Move(c);
+      if (wrap && !space && next.Width() > width && i > start) {
         if (break_next > start) {
           lines.push_back({start, break_end, break_width});
           start = break_next;
         } else {
           // One word wider than the box: break inside it.
-          lines.push_back({start, i, x});
+          lines.push_back({start, i, pen.Width()});
           start = i;
         }
         broke = true;
@@ -44,14 +52,14 @@ void WrapParagraph(const SizedFont& font, const std::u32string& text, std::size_
       }
       if (space && (i == start || !(text[i - 1] == U' ' || text[i - 1] == U'\t'))) {
         break_end = i;
-        break_width = x;
+        break_width = pen.Width();
       }
-      x += advance;
+      pen = next;
       ++i;
       if (space) break_next = i;
     }
     if (!broke) {
-      lines.push_back({start, end, x});
+      lines.push_back({start, end, pen.Width()});
       return;
     }
   }
@@ -64,11 +72,9 @@ std::vector<TextLine> LayoutText(const SizedFont& font, const std::u32string& te
   std::vector<TextLine> lines;
   if (text.empty()) return lines;
   if (flags & kTextSingleLine) {
-    int x = 0;
-    for (char32_t c : text) {
-      if (c != U'\r' && c != U'\n') x += AdvanceAt(font, c, x);
-    }
-    lines.push_back({0, text.size(), x});
+    TextPen pen(font);
+    for (char32_t c : text) pen.Move(c);
+    lines.push_back({0, text.size(), pen.Width()});
     return lines;
   }
   const bool wrap = (flags & kTextWordBreak) != 0;

@@ -1,5 +1,6 @@
-// Breaking a text into lines: line breaks, word wrap and tab stops, on
-// code points (platform/utf.h decodes). Internal to the drawing library.
+// Breaking a text into lines: line breaks, word wrap, tab stops and the pen
+// that places letters along a line, on code points (platform/utf.h
+// decodes). Internal to the drawing library.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +18,25 @@ struct TextLine {
   int width = 0;  // pixels, from the line's start
 };
 
-// The width `c` adds at `x` pixels from the line's start (tabs run to the
-// next stop, every 8 average character widths).
-int AdvanceAt(const SizedFont& font, char32_t c, int x);
+// The pen moving along one line, in 1/64 pixel: each letter moves it by its
+// own advance, kerned against the letter before; tabs run to the next stop
+// (every 8 average character widths from the line's start); CR and LF do
+// not move it. Measuring and drawing walk the same pen, so a measured width
+// is the drawn one.
+class TextPen {
+ public:
+  explicit TextPen(const SizedFont& font) : font_(&font) {}
+  // Moves over `c` and returns where its glyph goes.
+  int Move(char32_t c);
+  int X() const { return x_; }
+  // Pixels from the line's start up to the pen, rounded up.
+  int Width() const { return (x_ + kSubpixel - 1) / kSubpixel; }
+
+ private:
+  const SizedFont* font_;
+  int x_ = 0;
+  char32_t previous_ = 0;  // 0 at the line's start and after a tab
+};
 
 // The lines of `text` for a box `width` pixels wide under the flags of
 // text.h (kTextSingleLine, kTextWordBreak).

@@ -28,9 +28,38 @@ Rect InkBounds(const Surface& s, Color back = kBack) {
   return r.IsEmpty() ? Rect{} : r;
 }
 
+// The sum of ink over the surface: how much a text darkens the paper.
+double InkCoverage(const Surface& s) {
+  double sum = 0;
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) sum += s.At(x, y).r / 255.0;
+  }
+  return sum;
+}
+
+// The widest run of ink-free columns between the first and the last ink.
+int WidestGap(const Surface& s) {
+  const Rect ink = InkBounds(s);
+  int widest = 0, run = 0;
+  for (int x = ink.left; x < ink.right; ++x) {
+    bool blank = true;
+    for (int y = 0; y < s.Height() && blank; ++y) blank = s.At(x, y).r < 64;
+    run = blank ? run + 1 : 0;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+Surface Render(const Font& font, std::u16string_view text) {
+  Surface s(MeasureText(font, text).width + 2 * font.Height(), 2 * font.Height(), kBack);
+  Canvas canvas(s);
+  DrawTextAt(canvas, font, text, {font.Height() / 2, font.Height() / 2}, {kInk});
+  return s;
+}
+
 TEST(FontTest, FontsAreFoundAndCellHeightIsTheRequestedHeight) {
   EXPECT_NE(MainFontFile(false).find("tahoma"), std::string_view::npos) << MainFontFile(false);
-  EXPECT_NE(MainFontFile(true).find("tahomabd"), std::string_view::npos) << MainFontFile(true);
+  EXPECT_NE(MainFontFile(true).find("tahoma"), std::string_view::npos) << MainFontFile(true);
   EXPECT_FALSE(FallbackFontFile(false).empty());
   for (int height : {9, 12, 16, 28, 40, 75}) {
     const Font font("Tahoma", height, 500);
@@ -55,6 +84,59 @@ TEST(FontTest, WeightSixHundredAndAboveIsBold) {
   EXPECT_TRUE(Font("Tahoma", 16, 900).Bold());
   EXPECT_GT(MeasureText(Font("Tahoma", 16, 700), u"MOISTURE").width,
             MeasureText(Font("Tahoma", 16, 400), u"MOISTURE").width);
+}
+
+// Bold must darken the text, not only spread it: at the panel's sizes the
+// same words in bold carry clearly more ink than in regular.
+TEST(FontTest, BoldStrokesCarryMoreInkThanRegularOnes) {
+  for (int height : {12, 14, 16, 20, 25, 40}) {
+    const double regular = InkCoverage(Render(Font("Tahoma", height, 400), u"STARTUP Moisture"));
+    const double bold = InkCoverage(Render(Font("Tahoma", height, 700), u"STARTUP Moisture"));
+    EXPECT_GT(bold, 1.35 * regular) << height;
+    // Bold stays in its cell: nothing reaches above it or far below.
+    const Font font("Tahoma", height, 900);
+    const Rect ink = InkBounds(Render(font, u"\u00c9jgy"));
+    EXPECT_GE(ink.top, font.Height() / 2 - 1) << height;
+    EXPECT_LE(ink.bottom, font.Height() / 2 + font.Height() + 1) << height;
+  }
+}
+
+// Letters sit at their exact advances with the font's kerning: no gap opens
+// after a slash or between an R and a T, kerned pairs close up, and a run
+// of letters is as long as its exact advances, not as its rounded ones.
+TEST(TextTest, LettersKeepTheFontsSpacing) {
+  for (int height : {13, 16, 20}) {
+    for (int weight : {400, 700}) {
+      const Font font("Tahoma", height, weight);
+      // Between two capitals H the gap is the font's side bearings; no pair
+      // of letters in these labels stands further apart than that (a pixel
+      // of leeway for where the letters fall on the grid).
+      const int normal_gap = WidestGap(Render(font, u"HH"));
+      for (std::u16string_view word : {u"STARTUP", u"M/C", u"FAN/HEATER", u"SETPOINT"}) {
+        EXPECT_LE(WidestGap(Render(font, word)), normal_gap + 1)
+            << std::string(word.begin(), word.end()) << " " << height << " " << weight;
+      }
+    }
+  }
+  const Font big("Tahoma", 40, 400);
+  for (std::u16string_view pair : {u"To", u"LT", u"P."}) {
+    EXPECT_LE(MeasureText(big, pair).width + 2,
+              MeasureText(big, pair.substr(0, 1)).width + MeasureText(big, pair.substr(1)).width)
+        << std::string(pair.begin(), pair.end());
+  }
+  // Ten letters in a row: with advances rounded letter by letter they would
+  // measure exactly ten times one letter.
+  const Font font("Tahoma", 16, 400);
+  int shorter = 0;
+  for (char16_t c = u'a'; c <= u'z'; ++c) {
+    const int one = MeasureText(font, std::u16string(1, c)).width;
+    const int ten = MeasureText(font, std::u16string(10, c)).width;
+    // (a pixel more where the font spaces a letter from its twin)
+    EXPECT_LE(ten, 10 * one + 1) << static_cast<char>(c);
+    EXPECT_GE(ten, 10 * (one - 1)) << static_cast<char>(c);
+    if (ten < 10 * one) ++shorter;
+  }
+  EXPECT_GE(shorter, 13);
 }
 
 struct AlignCase {

@@ -24,6 +24,7 @@ namespace {
 // Width of the inverted frame that marks a held picture button.
 constexpr int kPressedMarkWidth = 3;
 constexpr int kMarkGap = 6;  // between a check square and its label
+constexpr int kLargestMark = 26;
 
 struct ButtonData {
   bool held = false;   // a finger went down on it and has not lifted
@@ -122,11 +123,12 @@ void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool che
   const draw::Color ink = enabled ? look::kText : look::kTextDisabled;
   const draw::Color inside = enabled ? look::kField : kSystemFace;
   if (radio) {
-    const int radius = box.Width() / 2;
-    const draw::Point center{box.left + radius, box.top + radius};
-    c.FillCircle(center, radius, ink);
-    c.FillCircle(center, radius - 1, inside);
-    if (checked) c.FillCircle(center, std::max(1, radius - 4), ink);
+    const auto inset = [&](int by) {
+      return draw::Rect{box.left + by, box.top + by, box.right - by, box.bottom - by};
+    };
+    c.FillSmoothDisc(box, ink);
+    c.FillSmoothDisc(inset(2), inside);
+    if (checked) c.FillSmoothDisc(inset(box.Width() / 4 + 1), ink);
     return;
   }
   look::DrawField(c, box, inside);
@@ -135,13 +137,15 @@ void PaintCheckMark(draw::Canvas& c, const draw::Rect& box, bool radio, bool che
   const draw::Point tick[] = {{box.left + 3, box.top + s / 2},
                               {box.left + s / 2 - 1, box.bottom - 4},
                               {box.right - 3, box.top + 3}};
-  c.Polyline(tick, {ink, 2, false});
+  c.Polyline(tick, {ink, std::max(2, s / 7), false});
 }
 
 void PaintCheckBox(Window w, const ButtonData& d, draw::Canvas& c, const draw::Rect& r) {
   const bool enabled = IsWindowEnabled(w);
   c.FillRect(r, kSystemFace);
-  const int size = std::clamp(r.Height() - 4, 9, 15);
+  // As large as the control allows, up to a size a gloved finger sees
+  // clearly; the whole control answers the touch.
+  const int size = std::clamp(r.Height() - 2, 9, kLargestMark);
   const int top = r.top + (r.Height() - size) / 2;
   const draw::Rect box = draw::Rect::FromSize(r.left + 1, top, size, size);
   PaintCheckMark(c, box, IsRadioKind(Kind(w)), d.check == kChecked, enabled);

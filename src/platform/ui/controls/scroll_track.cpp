@@ -7,7 +7,9 @@
 namespace platform::ui {
 namespace {
 
-constexpr int kMinThumb = 12;
+// A thumb a finger can hold: about 6 mm on the panel, or half the track
+// where the track is short.
+constexpr int kMinThumb = 32;
 
 // Swaps x and y for a horizontal track, so the arithmetic is written once.
 draw::Rect Along(bool vertical, const draw::Rect& area, int from, int to) {
@@ -48,7 +50,7 @@ int ScrollTrack::ThumbLength() const {
   if (range <= 0 || ScrollMaxPos(info_) <= info_.min) return 0;
   int length = info_.page > 0 ? static_cast<int>(track * static_cast<long long>(info_.page) / range)
                               : Thickness();
-  length = std::max(length, std::min(kMinThumb, track));
+  length = std::max(length, std::min(kMinThumb, track / 2));
   return length >= track ? 0 : length;
 }
 

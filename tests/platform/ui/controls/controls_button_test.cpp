@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls_fixture.h"
+#include "platform/ui/controls/control_look.h"
 
 namespace platform::ui::testing {
 namespace {
@@ -110,6 +111,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"PushLikeToggle", kButtonCheckBox | kButtonPushLike, false, true},
                       CheckCase{"PushLikeAuto", kButtonAutoCheckBox | kButtonPushLike, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Marks as large as the control allows, and round radio marks: their edge
+// pixels blend ink into the field instead of stepping from one to the other.
+TEST_F(ButtonTest, CheckAndRadioMarksFillTheControlAndRadiosAreSmooth) {
+  const Window check = Make(kButtonClass, u"", {10, 10, 200, 34}, kButtonAutoCheckBox, 1);
+  const Window radio = Make(kButtonClass, u"", {10, 50, 200, 74}, kButtonAutoRadio, 2);
+  h_.Gui([&] {
+    CheckButton(check, true);
+    CheckButton(radio, true);
+  });
+  h_.Settle();
+  const draw::Surface shot = h_.Screenshot();
+  for (const draw::Rect& control : {draw::Rect{10, 10, 200, 34}, draw::Rect{10, 50, 200, 74}}) {
+    draw::Rect mark{control.right, control.bottom, control.left, control.top};
+    int blended = 0;
+    for (int y = control.top; y < control.bottom; ++y) {
+      for (int x = control.left; x < control.right; ++x) {
+        const draw::Color c = shot.At(x, y);
+        if (c == kSystemFace) continue;
+        mark = {std::min(mark.left, x), std::min(mark.top, y), std::max(mark.right, x + 1),
+                std::max(mark.bottom, y + 1)};
+        if (c != look::kText && c != look::kField) ++blended;
+      }
+    }
+    EXPECT_GE(mark.Width(), 20) << control.top;
+    EXPECT_GE(mark.Height(), 20) << control.top;
+    if (control.top == 50) {
+      EXPECT_GE(blended, 12);
+    }
+  }
+}
 
 TEST_F(ButtonTest, AutoRadioClearsTheOtherRadiosOfItsRunOnly) {
   const Window a = Make(kButtonClass, u"1 min", {10, 10, 110, 30}, kButtonAutoRadio, 1222);

@@ -3,6 +3,7 @@
 
 #include "controls_fixture.h"
 #include "platform/ui/controls/control_look.h"
+#include "platform/ui/controls/scroll_track.h"
 
 namespace platform::ui::testing {
 namespace {
@@ -65,6 +66,19 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsWithThePosition) {
   EXPECT_EQ(TakeEvents(), (std::vector<Event>{{MessageId::kVScroll, kScrollThumbTrack, 13},
                                               {MessageId::kVScroll, kScrollThumbPosition, 13},
                                               {MessageId::kVScroll, kScrollEnd, 0}}));
+}
+
+// However long the range, the thumb stays long enough to hold with a
+// finger; on a short track it keeps room to move.
+TEST(ScrollTrackTest, TheThumbIsLongEnoughForAFinger) {
+  const ScrollTrack long_track({0, 0, 30, 300}, true, {0, 1000, 1, 0});
+  EXPECT_GE(long_track.Thumb().Height(), 32);
+  const ScrollTrack wide_track({0, 0, 400, 25}, false, {0, 500, 1, 250});
+  EXPECT_GE(wide_track.Thumb().Width(), 32);
+  // 100 long with 30-pixel arrows: a 40-pixel track.
+  const ScrollTrack short_track({0, 0, 30, 100}, true, {0, 1000, 1, 0});
+  EXPECT_GT(short_track.Thumb().Height(), 0);
+  EXPECT_LE(short_track.Thumb().Height(), 20);
 }
 
 TEST_F(ScrollBarTest, UnchangedInfoRepaintsNothing) {
