@@ -72,6 +72,9 @@ class ShutdownHistory {
   // GUI thread: the history screen while it exists (the second tick counts
   // its scroll repeat while it is visible), else a null handle.
   virtual platform::ui::Window HistoryScreen() const = 0;
+  // GUI thread: opens the history screen modally over `owner` (the view
+  // selection's HISTORY button); its result, or -1 when it cannot open.
+  virtual int OpenHistoryScreen(platform::ui::Window owner) = 0;
 };
 
 class ShutdownHistoryNotInstalled : public ShutdownHistory {
@@ -80,6 +83,7 @@ class ShutdownHistoryNotInstalled : public ShutdownHistory {
   void Open() override {}
   void RecordShutdown(std::uint8_t) override {}
   platform::ui::Window HistoryScreen() const override { return {}; }
+  int OpenHistoryScreen(platform::ui::Window) override { return -1; }
 };
 
 // What the main window hands the numeric entry when it asks for one
