@@ -23,6 +23,7 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "setup/meter_roll_screen.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
@@ -101,7 +102,7 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
     {101, DialogNotBuilt()},                        // setup/: temperature keypad
-    {166, DialogNotBuilt()},                        // setup/: meter roll speed
+    {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
     {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
     {258, DialogNotBuilt()},                        // logs/: data logger setup
     {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
