@@ -378,8 +378,8 @@ TEST_F(FrameProcessingTest, MeterRollRequestKeepsTheKnobMarkerAndRetiresOnItsEch
     LinkState state;
     RecordingHooks hooks;
     Frame frame{};
-    frame[155] = 1;  // the dryer's selected speed and high speed, which
-    frame[156] = 50;  // the re-send of knob mode sends back
+    frame[155] = 1;     // the dryer's selected speed and high speed, which
+    frame[156] = 50;    // the re-send of knob mode sends back
     frame[159] = 0x81;  // marker set by an earlier press
     frame[160] = 50;
     ProcessStatusFrame(state, frame.data(), hooks);
