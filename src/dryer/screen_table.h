@@ -23,6 +23,7 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "setup/burner_settings.h"
 #include "setup/meter_roll_screen.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
@@ -103,9 +104,16 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
     {101, DialogNotBuilt()},                        // setup/: temperature keypad
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
-    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},                        // logs/: data logger setup
-    {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+    {225, DialogNotBuilt()},  // autostart/: moisture setpoint
+    {258, DialogNotBuilt()},  // logs/: data logger setup
+    {614, DialogNotBuilt()},  // setup/: auto-start switch notice
+    {177, BuiltDialog(setup::ServeBurnerMode)},
+    {170, BuiltDialog(setup::ServeBurnerDifferential)},
+    {168, DialogNotBuilt()},  // setup/: system diagnostics
+    {223, DialogNotBuilt()},  // setup/: moisture sensor calibration
+    {226, DialogNotBuilt()},  // setup/: unload bushels setup
+    {199, DialogNotBuilt()},  // setup/: time and date
+    {607, DialogNotBuilt()},  // setup/: sensor shutdown
 }};
 
 // What a table can have wrong.
