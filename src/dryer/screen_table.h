@@ -24,6 +24,8 @@
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
 #include "setup/burner_settings.h"
+#include "setup/calibration_dialogs.h"
+#include "setup/diagnostics_dialogs.h"
 #include "setup/meter_roll_screen.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
@@ -109,11 +111,11 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {614, DialogNotBuilt()},  // setup/: auto-start switch notice
     {177, BuiltDialog(setup::ServeBurnerMode)},
     {170, BuiltDialog(setup::ServeBurnerDifferential)},
-    {168, DialogNotBuilt()},  // setup/: system diagnostics
-    {223, DialogNotBuilt()},  // setup/: moisture sensor calibration
-    {226, DialogNotBuilt()},  // setup/: unload bushels setup
-    {199, DialogNotBuilt()},  // setup/: time and date
-    {607, DialogNotBuilt()},  // setup/: sensor shutdown
+    {168, BuiltDialog(setup::ServeDiagnostics)},
+    {223, BuiltDialog(setup::ServeSensorCalibration)},
+    {226, BuiltDialog(setup::ServeBushelsSetup)},
+    {199, BuiltDialog(setup::ServeTimeAndDate)},
+    {607, BuiltDialog(setup::ServeSensorShutdown)},
 }};
 
 // What a table can have wrong.
