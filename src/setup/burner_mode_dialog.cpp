@@ -58,8 +58,11 @@ const ui::DialogTemplate& BurnerModeTemplate() {
       const int y = 4 + g.row * 53;
       d.items.push_back(
           {ui::kButtonClass, u"", g.group, x, y, 147, 50, kVisible | ui::kButtonGroupBox});
+      // ON / OFF is the longest label.
+      constexpr int kLeft[] = {4, 47, 103};
+      constexpr int kWidth[] = {42, 55, 42};
       for (int m = 0; m < 3; ++m) {
-        d.items.push_back({ui::kButtonClass, u"", g.hi_lo + m, x + 6 + m * 47, y + 12, 45, 12,
+        d.items.push_back({ui::kButtonClass, u"", g.hi_lo + m, x + kLeft[m], y + 12, kWidth[m], 12,
                            kVisible | ui::kButtonCheckBox});
       }
       d.items.push_back({ui::kButtonClass, u"", g.select, x + 40, y + 28, 66, 17, kVisible});

@@ -120,7 +120,7 @@ struct CalibrationDialog {
     // Readings as unsigned tenths; the nodes report them in degrees F.
     const auto readings = [&](int top, f::Field moisture, f::Field temperature) {
       line(lang::GetText(38) + u":  " +
-               platform::Utf8ToUtf16(TenthsText(static_cast<int>(s.Value(moisture))) + " %"),
+               platform::Utf8ToUtf16(TenthsText(static_cast<int>(s.Value(moisture)), 2) + " %"),
            top, look::kNavy);
       line(lang::GetText(39) + u": " +
                platform::Utf8ToUtf16(TenthsText(static_cast<int>(s.Value(temperature))) + " F"),

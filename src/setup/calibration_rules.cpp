@@ -77,10 +77,10 @@ std::string OffsetText(int tenths) {
   return text;
 }
 
-std::string TenthsText(int tenths) {
+std::string TenthsText(int tenths, int width) {
   const auto value = static_cast<std::uint16_t>(tenths);
   char text[16];
-  std::snprintf(text, sizeof text, "%d.%1d", value / 10, value % 10);
+  std::snprintf(text, sizeof text, "%*d.%1d", width, value / 10, value % 10);
   return text;
 }
 

@@ -38,8 +38,9 @@ class SensorCalibration {
 
 // "%3.1f" of an offset in tenths.
 std::string OffsetText(int tenths);
-// "15.2" of a reading in tenths, taken as unsigned 16-bit.
-std::string TenthsText(int tenths);
+// "15.2" of a reading in tenths, taken as unsigned 16-bit; the whole part
+// at least `width` characters wide (moistures are shown with two).
+std::string TenthsText(int tenths, int width = 0);
 
 class BushelsSetup {
  public:

@@ -333,13 +333,13 @@ struct GroupPlace {
   int x, y, w, h;
 };
 constexpr std::array<GroupPlace, 7> kSwitchGroups = {{
-    {kJ6, u"J6", 4, 4, 82, 124},
-    {kJ5, u"J5", 89, 4, 82, 124},
-    {kJ4, u"J4", 174, 4, 82, 124},
-    {kJ3, u"J3", 259, 4, 84, 124},
-    {kControlGroup, u"", 4, 132, 110, 96},
-    {kSafetyGroup, u"", 118, 132, 110, 96},
-    {kSensorGroup, u"", 232, 132, 110, 96},
+    {kJ6, u"J6", 4, 4, 113, 106},
+    {kJ5, u"J5", 120, 4, 113, 106},
+    {kJ4, u"J4", 4, 114, 113, 106},
+    {kJ3, u"J3", 120, 114, 113, 106},
+    {kControlGroup, u"", 236, 4, 107, 76},
+    {kSafetyGroup, u"", 236, 84, 107, 56},
+    {kSensorGroup, u"", 236, 144, 107, 56},
 }};
 
 const ui::DialogTemplate& SwitchTestTemplate() {
@@ -355,7 +355,7 @@ const ui::DialogTemplate& SwitchTestTemplate() {
       const auto add = [&](const SwitchInput& in) {
         if (in.group != g.id) return;
         d.items.push_back({ui::kButtonClass, std::u16string(in.label), in.box, g.x + 4,
-                           g.y + 11 + row * 12, g.w - 6, 11, kVisible | ui::kButtonCheckBox});
+                           g.y + 11 + row * 10, g.w - 6, 10, kVisible | ui::kButtonCheckBox});
         ++row;
       };
       for (const SwitchInput& in : kSwitchInputs) add(in);

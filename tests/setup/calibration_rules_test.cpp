@@ -39,6 +39,8 @@ TEST(SensorCalibrationTest, ReadingsInTenths) {
   EXPECT_EQ(TenthsText(152), "15.2");
   EXPECT_EQ(TenthsText(1045), "104.5");
   EXPECT_EQ(TenthsText(7), "0.7");
+  EXPECT_EQ(TenthsText(7, 2), " 0.7");
+  EXPECT_EQ(TenthsText(-1), "6553.5");  // unsigned 16-bit, as the node sends it
 }
 
 TEST(BushelsSetupTest, MultiplierLimitsAcceptAndZeroing) {
