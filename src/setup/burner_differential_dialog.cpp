@@ -14,6 +14,7 @@
 #include "platform/ui/window.h"
 #include "platform/utf.h"
 #include "setup/burner_settings.h"
+#include "setup/setup_dialog.h"
 #include "shell/shell_state.h"
 
 namespace setup {
@@ -47,7 +48,6 @@ constexpr std::array<PlenumRow, kPlenums> kPlenumRows = {{
 
 const ui::DialogTemplate& DifferentialTemplate() {
   static const ui::DialogTemplate t = [] {
-    constexpr std::uint32_t kVisible = ui::kStyleVisible;
     ui::DialogTemplate d;
     d.id = kBurnerDifferentialTemplate;
     d.caption = u"MODIFYING BURNER DIFFERENTIAL SETTINGS - 15";
@@ -57,14 +57,13 @@ const ui::DialogTemplate& DifferentialTemplate() {
       // The button sits under its line: 15 px is 9 dialog units, 197 px 113.
       const int x = row.line.x == 15 ? 8 : 113;
       const int y = row.line.y * 4 / 7 + 12;
-      d.items.push_back({ui::kButtonClass, u"", row.button, x, y, 96, 24, kVisible});
+      d.items.push_back(Button(row.button, x, y, 96, 24));
     }
     for (int id = kOneDegree; id >= kFiveDegrees; --id) {
-      d.items.push_back(
-          {ui::kButtonClass, u"", id, 228, 8 + (kOneDegree - id) * 28, 98, 24, kVisible});
+      d.items.push_back(Button(id, 228, 8 + (kOneDegree - id) * 28, 98, 24));
     }
-    d.items.push_back({ui::kButtonClass, u"", kHelp, 228, 152, 98, 24, kVisible});
-    d.items.push_back({ui::kButtonClass, u"", kAccept, 228, 186, 98, 28, kVisible});
+    d.items.push_back(Button(kHelp, 228, 152, 98, 24));
+    d.items.push_back(Button(kAccept, 228, 186, 98, 28));
     return d;
   }();
   return t;
@@ -123,33 +122,13 @@ struct DifferentialDialog {
     }
     ui::InvalidateWindow(dialog, false);
   }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        SetTexts(dialog);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        return true;
-      case ui::MessageId::kEraseBackground:
-        return true;
-      case ui::MessageId::kPaint:
-        if (m.canvas) Paint(dialog, *m.canvas);
-        return true;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
-  }
 };
 
 }  // namespace
 
 int ServeBurnerDifferential(const shell::DialogRequest& request) {
   DifferentialDialog dialog;
-  return ui::DialogBox(DifferentialTemplate(), request.owner,
-                       [&dialog](ui::Window w, const ui::Message& m) { return dialog.Proc(w, m); });
+  return RunDialog(DifferentialTemplate(), request.owner, dialog);
 }
 
 }  // namespace setup

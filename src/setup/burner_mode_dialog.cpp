@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "setup/burner_settings.h"
+#include "setup/setup_dialog.h"
 #include "shell/shell_state.h"
 
 namespace setup {
@@ -47,7 +48,6 @@ constexpr std::array<BurnerMode, 3> kMarkModes = {BurnerMode::kHiLo, BurnerMode:
 
 const ui::DialogTemplate& BurnerModeTemplate() {
   static const ui::DialogTemplate t = [] {
-    constexpr std::uint32_t kVisible = ui::kStyleVisible;
     ui::DialogTemplate d;
     d.id = kBurnerModeTemplate;
     d.caption = u"Select Burner Mode - 10";
@@ -56,20 +56,17 @@ const ui::DialogTemplate& BurnerModeTemplate() {
     for (const FanHeaterGroup& g : kGroups) {
       const int x = 5 + g.column * 153;
       const int y = 4 + g.row * 53;
-      d.items.push_back(
-          {ui::kButtonClass, u"", g.group, x, y, 147, 50, kVisible | ui::kButtonGroupBox});
+      d.items.push_back(Group(g.group, u"", x, y, 147, 50));
       // ON / OFF is the longest label.
       constexpr int kLeft[] = {4, 47, 103};
       constexpr int kWidth[] = {42, 55, 42};
       for (int m = 0; m < 3; ++m) {
-        d.items.push_back({ui::kButtonClass, u"", g.hi_lo + m, x + kLeft[m], y + 12, kWidth[m], 12,
-                           kVisible | ui::kButtonCheckBox});
+        d.items.push_back(
+            Button(g.hi_lo + m, x + kLeft[m], y + 12, kWidth[m], 12, ui::kButtonCheckBox));
       }
-      d.items.push_back({ui::kButtonClass, u"", g.select, x + 40, y + 28, 66, 17, kVisible});
+      d.items.push_back(Button(g.select, x + 40, y + 28, 66, 17));
     }
-    const auto button = [](int id, int x, int w) {
-      return ui::DialogItem{ui::kButtonClass, u"", id, x, 168, w, 34, ui::kStyleVisible};
-    };
+    const auto button = [](int id, int x, int w) { return Button(id, x, 168, w, 34); };
     d.items.push_back(button(kAllHiLo, 5, 60));
     d.items.push_back(button(kAllOnOff, 69, 60));
     d.items.push_back(button(kAllAuto, 133, 60));
@@ -132,23 +129,9 @@ struct BurnerModeDialog {
     Mark(dialog);
   }
 
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        SetTexts(dialog);
-        Mark(dialog);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        return true;
-      case ui::MessageId::kPaint:
-        SetTexts(dialog);
-        Mark(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
+  void Paint(ui::Window dialog) {
+    SetTexts(dialog);
+    Mark(dialog);
   }
 };
 
@@ -156,8 +139,7 @@ struct BurnerModeDialog {
 
 int ServeBurnerMode(const shell::DialogRequest& request) {
   BurnerModeDialog dialog;
-  return ui::DialogBox(BurnerModeTemplate(), request.owner,
-                       [&dialog](ui::Window w, const ui::Message& m) { return dialog.Proc(w, m); });
+  return RunDialog(BurnerModeTemplate(), request.owner, dialog);
 }
 
 }  // namespace setup

@@ -17,6 +17,7 @@
 #include "platform/utf.h"
 #include "setup/calibration_rules.h"
 #include "setup/dialog_texts.h"
+#include "setup/setup_dialog.h"
 #include "shell/screen_windows.h"
 #include "shell/shell_state.h"
 
@@ -27,24 +28,6 @@ namespace draw = platform::draw;
 namespace f = dryer_link;
 
 namespace {
-
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
-
-ui::DialogItem Button(int id, int x, int y, int w, int h, std::u16string text = u"") {
-  return {ui::kButtonClass, std::move(text), id, x, y, w, h, kVisible};
-}
-ui::DialogItem Text(int id, int x, int y, int w, int h) {
-  return {ui::kStaticClass, u"", id, x, y, w, h, kVisible | ui::kStaticLeft};
-}
-ui::DialogItem Group(int id, int x, int y, int w, int h) {
-  return {ui::kButtonClass, u"", id, x, y, w, h, kVisible | ui::kButtonGroupBox};
-}
-
-template <typename Dialog>
-int RunDialog(const ui::DialogTemplate& t, ui::Window owner, Dialog& dialog) {
-  return ui::DialogBox(t, owner,
-                       [&dialog](ui::Window w, const ui::Message& m) { return dialog.Proc(w, m); });
-}
 
 void SetText(ui::Window dialog, int id, const std::string& text) {
   ui::SetItemText(dialog, id, platform::Utf8ToUtf16(text));
@@ -81,9 +64,9 @@ const ui::DialogTemplate& CalibrationTemplate() {
       const OffsetRow& r = kOffsetRows[i];
       const int y = 4 + i * 34;
       d.items.push_back(Text(r.label, 190, y, 86, 10));
-      d.items.push_back(Button(r.down, 190, y + 12, 26, 18, u"<<<"));
+      d.items.push_back(Button(r.down, 190, y + 12, 26, 18, 0, u"<<<"));
       d.items.push_back(Text(r.field, 220, y + 15, 28, 12));
-      d.items.push_back(Button(r.up, 250, y + 12, 26, 18, u">>>"));
+      d.items.push_back(Button(r.up, 250, y + 12, 26, 18, 0, u">>>"));
     }
     d.items.push_back(Button(kCalibrationHelp, 10, 148, 80, 28));
     d.items.push_back(Button(kCalibrationAccept, 190, 148, 86, 28));
@@ -93,8 +76,11 @@ const ui::DialogTemplate& CalibrationTemplate() {
 }
 
 struct CalibrationDialog {
+  static constexpr bool kOnlyButtonsClose = true;  // there is no cancel: only ACCEPT closes it
   SensorCalibration calibration{shell::State().link};
   shell::TrackedScreen tracked{f::Screen::kSensorCalibration};
+
+  void Open(ui::Window dialog) { tracked.Opened(dialog); }
 
   void ShowOffset(ui::Window dialog, const OffsetRow& r) {
     SetText(dialog, r.field, OffsetText(calibration.Offset(r.offset)));
@@ -150,27 +136,6 @@ struct CalibrationDialog {
       }
     }
   }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        tracked.Opened(dialog);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        return true;
-      case ui::MessageId::kEraseBackground:
-        return true;
-      case ui::MessageId::kPaint:
-        if (m.canvas) Paint(dialog, *m.canvas);
-        return true;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      case ui::MessageId::kClose:
-        return true;  // only ACCEPT closes it
-      default:
-        return false;
-    }
-  }
 };
 
 // ---------------------------------------------------------------------------
@@ -188,11 +153,12 @@ const ui::DialogTemplate& BushelsTemplate() {
     d.caption = u" UNLOAD BUSHELS SETUP SCREEN - 17";
     d.width = 186;
     d.height = 159;
-    d.items = {Group(kMultiplierGroup, 5, 4, 176, 58),   Text(kMultiplierField, 12, 26, 60, 14),
-               Button(kBushelsIncrease, 80, 14, 96, 20), Button(kBushelsDecrease, 80, 37, 96, 20),
-               Group(kTotalGroup, 5, 66, 176, 44),       Text(kTotalField, 12, 84, 80, 14),
-               Button(kBushelsClear, 100, 79, 76, 22),   Button(kBushelsHelp, 5, 120, 84, 30),
-               Button(kBushelsAccept, 97, 120, 84, 30)};
+    d.items = {
+        Group(kMultiplierGroup, u"", 5, 4, 176, 58), Text(kMultiplierField, 12, 26, 60, 14),
+        Button(kBushelsIncrease, 80, 14, 96, 20),    Button(kBushelsDecrease, 80, 37, 96, 20),
+        Group(kTotalGroup, u"", 5, 66, 176, 44),     Text(kTotalField, 12, 84, 80, 14),
+        Button(kBushelsClear, 100, 79, 76, 22),      Button(kBushelsHelp, 5, 120, 84, 30),
+        Button(kBushelsAccept, 97, 120, 84, 30)};
     return d;
   }();
   return t;
@@ -240,23 +206,6 @@ struct BushelsDialog {
         break;
     }
   }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        Paint(dialog);
-        return true;
-      case ui::MessageId::kPaint:
-        Paint(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
-  }
 };
 
 // ---------------------------------------------------------------------------
@@ -288,8 +237,8 @@ const ui::DialogTemplate& TimeDateTemplate() {
     d.caption = u"Set Time / Date - 18";
     d.width = 233;
     d.height = 223;
-    d.items.push_back(Group(kDateGroup, 4, 2, 225, 108));
-    d.items.push_back(Group(kTimeGroup, 4, 112, 225, 78));
+    d.items.push_back(Group(kDateGroup, u"", 4, 2, 225, 108));
+    d.items.push_back(Group(kTimeGroup, u"", 4, 112, 225, 78));
     for (int i = 0; i < static_cast<int>(kClockRows.size()); ++i) {
       const ClockRow& r = kClockRows[i];
       const int y = i < 4 ? 14 + i * 24 : 124 + (i - 4) * 22;
@@ -357,23 +306,6 @@ struct TimeDateDialog {
                      u" SET TIME / DATE", {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kStop});
     }
     Show(dialog);
-  }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        Paint(dialog);
-        return true;
-      case ui::MessageId::kPaint:
-        Paint(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
   }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/utf.h"
 #include "setup/diagnostics_rules.h"
 #include "setup/dialog_texts.h"
+#include "setup/setup_dialog.h"
 #include "shell/screen_windows.h"
 #include "shell/shell_state.h"
 
@@ -24,26 +25,6 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 
 namespace {
-
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
-
-ui::DialogItem Button(int id, int x, int y, int w, int h, std::uint32_t style = 0) {
-  return {ui::kButtonClass, u"", id, x, y, w, h, kVisible | style};
-}
-ui::DialogItem Group(int id, std::u16string text, int x, int y, int w, int h) {
-  return {ui::kButtonClass, std::move(text), id, x, y, w, h, kVisible | ui::kButtonGroupBox};
-}
-ui::DialogItem Text(int id, int x, int y, int w, int h, std::uint32_t style = ui::kStaticLeft) {
-  return {ui::kStaticClass, u"", id, x, y, w, h, kVisible | style};
-}
-
-// A dialog procedure over a typed state: the server keeps the state on its
-// stack for the modal run.
-template <typename Dialog>
-int RunDialog(const ui::DialogTemplate& t, ui::Window owner, Dialog& dialog) {
-  return ui::DialogBox(t, owner,
-                       [&dialog](ui::Window w, const ui::Message& m) { return dialog.Proc(w, m); });
-}
 
 // ---------------------------------------------------------------------------
 // The three yes / no / cancel questions (606, 607, 608): two text lines and
@@ -89,78 +70,47 @@ void SetQuestionTexts(ui::Window dialog, const QuestionIds& ids, int caption, in
 
 // The on-screen meter roll question: Yes flips the meter-roll-knob mode.
 struct ScreenSpeedDialog {
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    const bool knob_mode = shell::State().meter_roll_knob_mode.load() != 0;
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        [[fallthrough]];
-      case ui::MessageId::kPaint:
-        if (knob_mode) {
-          SetQuestionTexts(dialog, kScreenSpeedIds, 410, 409, 0);
-        } else {
-          SetQuestionTexts(dialog, kScreenSpeedIds, 408, 406, 407);
-        }
-        return m.id == ui::MessageId::kInitDialog;
-      case ui::MessageId::kCommand:
-        if (m.param1 == kScreenSpeedIds.yes) {
-          shell::State().meter_roll_knob_mode.store(knob_mode ? 0 : 1);
-        }
-        ui::EndDialog(dialog, m.param1);
-        return true;
-      default:
-        return false;
+  static bool KnobMode() { return shell::State().meter_roll_knob_mode.load() != 0; }
+  static void Paint(ui::Window dialog) {
+    if (KnobMode()) {
+      SetQuestionTexts(dialog, kScreenSpeedIds, 410, 409, 0);
+    } else {
+      SetQuestionTexts(dialog, kScreenSpeedIds, 408, 406, 407);
     }
+  }
+  static void Command(ui::Window dialog, int id) {
+    if (id == kScreenSpeedIds.yes) shell::State().meter_roll_knob_mode.store(KnobMode() ? 0 : 1);
+    ui::EndDialog(dialog, id);
   }
 };
 
 struct SensorShutdownDialog {
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    f::LinkState& link = shell::State().link;
-    const bool disabled = (link.status.Byte(f::kOptionFlags.offset) & kSensorShutdownDisabled) != 0;
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        [[fallthrough]];
-      case ui::MessageId::kPaint:
-        if (disabled) {
-          SetQuestionTexts(dialog, kSensorShutdownIds, 412, 414, 0);
-        } else {
-          SetQuestionTexts(dialog, kSensorShutdownIds, 411, 413, 415);
-        }
-        return m.id == ui::MessageId::kInitDialog;
-      case ui::MessageId::kCommand:
-        if (m.param1 == kSensorShutdownIds.yes) ToggleSensorShutdown(link);
-        ui::EndDialog(dialog, m.param1);
-        return true;
-      default:
-        return false;
+  static void Paint(ui::Window dialog) {
+    const std::uint8_t options = shell::State().link.status.Byte(f::kOptionFlags.offset);
+    if ((options & kSensorShutdownDisabled) != 0) {
+      SetQuestionTexts(dialog, kSensorShutdownIds, 412, 414, 0);
+    } else {
+      SetQuestionTexts(dialog, kSensorShutdownIds, 411, 413, 415);
     }
+  }
+  static void Command(ui::Window dialog, int id) {
+    if (id == kSensorShutdownIds.yes) ToggleSensorShutdown(shell::State().link);
+    ui::EndDialog(dialog, id);
   }
 };
 
 struct AirSwitchDialog {
   bool confirmed = false;
 
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    f::LinkState& link = shell::State().link;
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        [[fallthrough]];
-      case ui::MessageId::kPaint:
-        SetQuestionTexts(dialog, kAirSwitchIds, 417,
-                         AirSwitchText(link.status.Snapshot(), confirmed), 0);
-        return m.id == ui::MessageId::kInitDialog;
-      case ui::MessageId::kCommand:
-        if (m.param1 != kAirSwitchIds.yes || AirSwitchYes(link, confirmed)) {
-          ui::EndDialog(dialog, m.param1);
-        } else {
-          ui::InvalidateWindow(dialog);
-        }
-        return true;
-      default:
-        return false;
+  void Paint(ui::Window dialog) const {
+    SetQuestionTexts(dialog, kAirSwitchIds, 417,
+                     AirSwitchText(shell::State().link.status.Snapshot(), confirmed), 0);
+  }
+  void Command(ui::Window dialog, int id) {
+    if (id != kAirSwitchIds.yes || AirSwitchYes(shell::State().link, confirmed)) {
+      ui::EndDialog(dialog, id);
+    } else {
+      ui::InvalidateWindow(dialog);
     }
   }
 };
@@ -223,7 +173,18 @@ const ui::DialogTemplate& LightOutputsTemplate() {
 }
 
 struct LightOutputsDialog {
+  static constexpr int kPlacedRight = 20;
   shell::TrackedScreen tracked{f::Screen::kLightOutputs};
+
+  void Open(ui::Window dialog) { tracked.Opened(dialog); }
+  static void Command(ui::Window dialog, int id) {
+    if (id == kLightHelp) lang::ShowHelpText(dialog, "CheckLightOutputsHelp.txt");
+    if (id == kLightExit) {
+      ui::EndDialog(dialog, id);
+    } else {
+      ui::InvalidateWindow(dialog);  // a box the operator tapped is set right again
+    }
+  }
 
   static void Paint(ui::Window dialog) {
     static constexpr ItemText kTexts[] = {{kLightHelp, 3}, {kLightExit, 145}};
@@ -234,27 +195,6 @@ struct LightOutputsDialog {
       ui::SetItemText(dialog, o.shorted_box, lang::GetText(382));
       ui::CheckItem(dialog, o.activated_box, (s.Byte(o.offset_activated) >> o.bit) & 1);
       ui::CheckItem(dialog, o.shorted_box, (s.Byte(o.offset_shorted) >> o.bit) & 1);
-    }
-  }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        tracked.Opened(dialog);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog), 20);
-        Paint(dialog);
-        return true;
-      case ui::MessageId::kPaint:
-        Paint(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        if (m.param1 == kLightHelp) lang::ShowHelpText(dialog, "CheckLightOutputsHelp.txt");
-        if (m.param1 == kLightExit) ui::EndDialog(dialog, m.param1);
-        // A box the operator tapped is set right again from the frame.
-        if (m.param1 != kLightExit) ui::InvalidateWindow(dialog);
-        return true;
-      default:
-        return false;
     }
   }
 };
@@ -354,8 +294,8 @@ const ui::DialogTemplate& SwitchTestTemplate() {
       int row = 0;
       const auto add = [&](const SwitchInput& in) {
         if (in.group != g.id) return;
-        d.items.push_back({ui::kButtonClass, std::u16string(in.label), in.box, g.x + 4,
-                           g.y + 11 + row * 10, g.w - 6, 10, kVisible | ui::kButtonCheckBox});
+        d.items.push_back(Button(in.box, g.x + 4, g.y + 11 + row * 10, g.w - 6, 10,
+                                 ui::kButtonCheckBox, std::u16string(in.label)));
         ++row;
       };
       for (const SwitchInput& in : kSwitchInputs) add(in);
@@ -368,7 +308,17 @@ const ui::DialogTemplate& SwitchTestTemplate() {
 }
 
 struct SwitchTestDialog {
+  static constexpr int kPlacedRight = 40;
   shell::TrackedScreen tracked{f::Screen::kSwitchTest};
+
+  void Open(ui::Window dialog) { tracked.Opened(dialog); }
+  static void Command(ui::Window dialog, int id) {
+    if (id == kSwitchExit) {
+      ui::EndDialog(dialog, id);
+    } else {
+      ui::InvalidateWindow(dialog);  // a box the operator tapped is set right again
+    }
+  }
 
   static void Paint(ui::Window dialog) {
     static constexpr ItemText kTexts[] = {
@@ -384,28 +334,6 @@ struct SwitchTestDialog {
     };
     for (const SwitchInput& in : kSwitchInputs) mark(in);
     mark(kPortInput);
-  }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        tracked.Opened(dialog);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog), 40);
-        Paint(dialog);
-        return true;
-      case ui::MessageId::kPaint:
-        Paint(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        if (m.param1 == kSwitchExit) {
-          ui::EndDialog(dialog, m.param1);
-        } else {
-          ui::InvalidateWindow(dialog);
-        }
-        return true;
-      default:
-        return false;
-    }
   }
 };
 
@@ -459,31 +387,17 @@ struct OutputVoltageDialog {
                     platform::Utf8ToUtf16(std::string(lead) + OutputVoltText(value)));
   }
 
-  static void SetTexts(ui::Window dialog) {
+  void Open(ui::Window dialog) {
+    ShowSide(dialog, true, "");
+    ShowSide(dialog, false, "");
+  }
+
+  static void Paint(ui::Window dialog) {
     static constexpr ItemText kTexts[] = {
         {kMinimumGroup, 392}, {kMaximumGroup, 393}, {kMinimumUp, 111},   {kMaximumUp, 111},
         {kMinimumDown, 112},  {kMaximumDown, 112},  {kMinimumNote, 394}, {kMaximumNote, 394},
         {kDefault, 55},       {kVoltsAccept, 4},    {kVoltsCancel, 10}};
     SetItemTexts(dialog, 391, kTexts);
-  }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        SetTexts(dialog);
-        ShowSide(dialog, true, "");
-        ShowSide(dialog, false, "");
-        return true;
-      case ui::MessageId::kPaint:
-        SetTexts(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
   }
 
   void Command(ui::Window dialog, int id) {
@@ -553,6 +467,11 @@ const ui::DialogTemplate& DiagnosticsTemplate() {
 struct DiagnosticsDialog {
   shell::TrackedScreen tracked{f::Screen::kDiagnostics};
 
+  void Open(ui::Window dialog) {
+    tracked.Opened(dialog);
+    OpenDiagnostics(shell::State().link);
+  }
+
   static void Paint(ui::Window dialog) {
     static constexpr ItemText kTexts[] = {
         {kTestingGroup, 203},      {kLightsButton, 204},      {kSwitchesButton, 205},
@@ -563,25 +482,6 @@ struct DiagnosticsDialog {
     const AirSwitchMark mark = PaintAirSwitchMark(shell::State().link);
     ui::CheckItem(dialog, kAirSwitchMark, mark.disabled_marked);
     ui::SetItemText(dialog, kAirSwitchButton, lang::GetText(mark.button_text));
-  }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        tracked.Opened(dialog);
-        OpenDiagnostics(shell::State().link);
-        ui::CenterWindow(dialog, ui::GetOwner(dialog));
-        Paint(dialog);
-        return true;
-      case ui::MessageId::kPaint:
-        Paint(dialog);
-        return false;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
   }
 
   static void Command(ui::Window dialog, int id) {

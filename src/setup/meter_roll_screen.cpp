@@ -15,6 +15,7 @@
 #include "platform/ui/window.h"
 #include "platform/utf.h"
 #include "setup/meter_roll_speeds.h"
+#include "setup/setup_dialog.h"
 #include "shell/screen_windows.h"
 #include "shell/shell_state.h"
 
@@ -26,8 +27,6 @@ namespace f = dryer_link;
 
 namespace {
 
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
-
 const ui::DialogTemplate& MeterRollTemplate() {
   static const ui::DialogTemplate t = [] {
     ui::DialogTemplate d;
@@ -35,22 +34,17 @@ const ui::DialogTemplate& MeterRollTemplate() {
     d.caption = u"MODIFYING METER ROLL SPEED SETPOINTS (Use knob on control panel) - 23";
     d.width = 315;
     d.height = 235;
-    const auto button = [](int id, int x, int y, int w, int h, std::uint32_t style = 0) {
-      return ui::DialogItem{ui::kButtonClass, u"", id, x, y, w, h, kVisible | style};
-    };
     d.items = {
-        {ui::kButtonClass, u"", kMeterRollModeGroup, 230, 2, 82, 74,
-         kVisible | ui::kButtonGroupBox},
-        button(kMeterRollModeOn, 236, 12, 72, 12, ui::kButtonCheckBox),
-        button(kMeterRollModeOff, 236, 26, 72, 12, ui::kButtonCheckBox),
-        button(kMeterRollMode, 236, 42, 72, 28, ui::kButtonMultiLine),
-        {ui::kButtonClass, u"Speed Adjust", kMeterRollAdjustGroup, 230, 80, 82, 88,
-         kVisible | ui::kButtonGroupBox},
-        button(kMeterRollIncrease, 238, 92, 66, 22),
-        button(kMeterRollDecrease, 238, 117, 66, 22),
-        button(kMeterRollSelect, 238, 142, 66, 22),
-        button(kMeterRollAccept, 234, 174, 74, 26),
-        button(kMeterRollCancel, 234, 204, 74, 26),
+        Group(kMeterRollModeGroup, u"", 230, 2, 82, 74),
+        Button(kMeterRollModeOn, 236, 12, 72, 12, ui::kButtonCheckBox),
+        Button(kMeterRollModeOff, 236, 26, 72, 12, ui::kButtonCheckBox),
+        Button(kMeterRollMode, 236, 42, 72, 28, ui::kButtonMultiLine),
+        Group(kMeterRollAdjustGroup, u"Speed Adjust", 230, 80, 82, 88),
+        Button(kMeterRollIncrease, 238, 92, 66, 22),
+        Button(kMeterRollDecrease, 238, 117, 66, 22),
+        Button(kMeterRollSelect, 238, 142, 66, 22),
+        Button(kMeterRollAccept, 234, 174, 74, 26),
+        Button(kMeterRollCancel, 234, 204, 74, 26),
     };
     return d;
   }();
@@ -137,7 +131,6 @@ struct MeterRollScreen {
       for (int id : kModeControls) ui::ShowItem(dialog, id, false);
     }
     SetTexts(dialog);
-    ui::CenterWindow(dialog, ui::GetOwner(dialog));
   }
 
   static void SetTexts(ui::Window dialog) {
@@ -270,33 +263,13 @@ struct MeterRollScreen {
     shell::State().meter_roll_dialog_open = 0;
     ui::EndDialog(dialog, result);
   }
-
-  bool Proc(ui::Window dialog, const ui::Message& m) {
-    switch (m.id) {
-      case ui::MessageId::kInitDialog:
-        Open(dialog);
-        return true;
-      case ui::MessageId::kEraseBackground:
-        return true;
-      case ui::MessageId::kPaint:
-        if (m.canvas) Paint(dialog, *m.canvas);
-        return true;
-      case ui::MessageId::kCommand:
-        Command(dialog, m.param1);
-        return true;
-      default:
-        return false;
-    }
-  }
 };
 
 }  // namespace
 
 int ServeMeterRollSpeeds(const shell::DialogRequest& request) {
   MeterRollScreen screen;
-  return ui::DialogBox(
-      MeterRollTemplate(), request.owner,
-      [&screen](ui::Window dialog, const ui::Message& m) { return screen.Proc(dialog, m); });
+  return RunDialog(MeterRollTemplate(), request.owner, screen);
 }
 
 }  // namespace setup
