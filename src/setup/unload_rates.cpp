@@ -37,6 +37,8 @@ double BushelsPerHour(const MeteringCapacity& c, int percent) {
 }
 
 std::u16string BushelsPerHourText(const MeteringCapacity& c, int percent) {
+  const bool qx = (c.dryer_type_switches & f::kTypeQxSeries) != 0;
+  if (!qx && !DryerLengthFeet(c.length_code)) return u"--";
   char text[32];
   std::snprintf(text, sizeof text, "%0.0f", BushelsPerHour(c, percent));
   return platform::Utf8ToUtf16(text);

@@ -24,7 +24,8 @@ int QxCapacity(int length_code);
 // Bushels per hour at `percent` of the metering capacity. A length code
 // outside the table counts no length (0 bushels on a non-QX dryer).
 double BushelsPerHour(const MeteringCapacity& c, int percent);
-// The figure as the dialog shows it ("%0.0f").
+// The figure as the dialog shows it ("%0.0f"); "--" when the length is
+// unknown.
 std::u16string BushelsPerHourText(const MeteringCapacity& c, int percent);
 
 // The note under each rate: what the figures are based on, or empty.

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         BushelsCase{"port with an unknown length",
                     {15, 0x80, false},
                     50,
-                    u"0",
+                    u"--",
                     u"*Based upon --ft dryer @ 17.5 RPM."}),
     shell_test::CaseName{});
 
