@@ -9,6 +9,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
+#include "setup/dialog_items.h"
 #include "setup/dialog_texts.h"
 #include "shell/shell_state.h"
 
@@ -18,8 +19,6 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 
 namespace {
-
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
 
 // `mc_values`: both bytes of the batch counter in one item.
 constexpr int kBatchCounterItem = 61;
@@ -33,16 +32,12 @@ const ui::DialogTemplate& ResetTemplate() {
     d.caption = u"Clear Batch Counter";
     d.width = 300;
     d.height = 90;
-    const auto button = [](std::u16string text, int id, int x) {
-      return ui::DialogItem{ui::kButtonClass, std::move(text), id, x, 52, 80, 28,
-                            ui::kStyleVisible};
-    };
     d.items = {
-        {ui::kStaticClass, u"Do you wish to clear the batch counter?", kText, 10, 14, 280, 20,
-         kVisible | ui::kStaticCenter},
-        button(u"Yes", kYes, 15),
-        button(u"No", kNo, 110),
-        button(u"CANCEL", kCancel, 205),
+        Label(u"Do you wish to clear the batch counter?", kText, 10, 14, 280, 20,
+              ui::kStaticCenter),
+        PushButton(u"Yes", kYes, 15, 52, 80, 28),
+        PushButton(u"No", kNo, 110, 52, 80, 28),
+        PushButton(u"CANCEL", kCancel, 205, 52, 80, 28),
     };
     return d;
   }();

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
 #include "setup/commit_change.h"
+#include "setup/dialog_items.h"
 #include "setup/dialog_texts.h"
 #include "setup/dryer_build.h"
 #include "shell/shell_state.h"
@@ -108,25 +109,21 @@ int NextCode(int code, int last) {
 
 // --- The template ---
 
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
-constexpr std::uint32_t kIndicatorStyle = kVisible | ui::kButtonCheckBox;
 constexpr int kIndicatorWidth = 70;
 constexpr int kIndicatorHeight = 10;
 constexpr int kRow = 12;
 
-ui::DialogItem Box(int id, int x, int y, int w, int h, std::uint32_t style = kVisible) {
-  return {ui::kButtonClass, u"", id, x, y, w, h, style | ui::kButtonGroupBox};
+ui::DialogItem Box(int id, int x, int y, int w, int h, std::uint32_t style = kShown) {
+  return GroupBox(u"", id, x, y, w, h, style);
 }
-ui::DialogItem Button(std::u16string text, int id, int x, int y, int w, int h,
-                      std::uint32_t style = kVisible) {
-  return {ui::kButtonClass, std::move(text), id, x, y, w, h, style};
+ui::DialogItem BuildIndicator(int id, int x, int y) {
+  return CheckIndicator(u"", id, x, y, kIndicatorWidth, kIndicatorHeight);
 }
 // A column of indicators from (x, y) down.
 void AddIndicators(std::vector<ui::DialogItem>& items, std::span<const Indicator> indicators, int x,
                    int y) {
   for (const Indicator& i : indicators) {
-    items.push_back(
-        {ui::kButtonClass, u"", i.id, x, y, kIndicatorWidth, kIndicatorHeight, kIndicatorStyle});
+    items.push_back(BuildIndicator(i.id, x, y));
     y += kRow;
   }
 }
@@ -148,37 +145,35 @@ const ui::DialogTemplate& HardwareTemplate() {
     auto& items = d.items;
     items.push_back(Box(kModulesBox, 5, 4, 82, 72));
     AddIndicators(items, Reversed(kModuleIndicators), 12, 16);
-    items.push_back(Button(u"SELECT", kModulesSelect, 12, 54, 68, 18));
+    items.push_back(PushButton(u"SELECT", kModulesSelect, 12, 54, 68, 18));
     items.push_back(Box(kFansBox, 5, 80, 82, 96));
     AddIndicators(items, Reversed(kFanIndicators), 12, 92);
-    items.push_back(Button(u"SELECT", kFansSelect, 12, 154, 68, 18));
+    items.push_back(PushButton(u"SELECT", kFansSelect, 12, 154, 68, 18));
     items.push_back(Box(kLoadBox, 92, 4, 82, 72));
     AddIndicators(items, Reversed(kLoadIndicators), 99, 16);
-    items.push_back(Button(u"SELECT", kLoadSelect, 99, 54, 68, 18));
+    items.push_back(PushButton(u"SELECT", kLoadSelect, 99, 54, 68, 18));
     items.push_back(Box(kFuelBox, 92, 80, 82, 96));
     AddIndicators(items, Reversed(kFuelIndicators), 99, 92);
-    items.push_back(Button(u"SELECT", kFuelSelect, 99, 154, 68, 18));
+    items.push_back(PushButton(u"SELECT", kFuelSelect, 99, 154, 68, 18));
     items.push_back(Box(kLengthBox, 179, 4, 166, 172));
     AddIndicators(items, std::span(kLengthIndicators).first(8), 186, 16);
     AddIndicators(items, std::span(kLengthIndicators).subspan(8), 264, 16);
-    items.push_back(Button(u"SELECT", kLengthSelect, 186, 154, 68, 18));
+    items.push_back(PushButton(u"SELECT", kLengthSelect, 186, 154, 68, 18));
     items.push_back(Box(kMeterRollBox, 5, 180, 82, 40));
-    items.push_back({ui::kButtonClass, u"", kFourInch, 12, 192, kIndicatorWidth, kIndicatorHeight,
-                     kIndicatorStyle});
-    items.push_back({ui::kButtonClass, u"", kSevenInch, 12, 205, kIndicatorWidth, kIndicatorHeight,
-                     kIndicatorStyle});
+    items.push_back(BuildIndicator(kFourInch, 12, 192));
+    items.push_back(BuildIndicator(kSevenInch, 12, 205));
     // The sampler's own group stays in the template, hidden: the cycled
     // sampler box below took its place.
     items.push_back(Box(kSamplerBox, 92, 180, 82, 40, 0));
-    items.push_back(Button(u"SELECT", kSamplerSelect, 99, 200, 68, 16, 0));
-    items.push_back(
-        Button(u"Enable Cycled Mode", kSamplerCycledMode, 99, 190, 68, 10, ui::kButtonCheckBox));
+    items.push_back(PushButton(u"SELECT", kSamplerSelect, 99, 200, 68, 16, 0));
+    items.push_back(PushButton(u"Enable Cycled Mode", kSamplerCycledMode, 99, 190, 68, 10,
+                               ui::kButtonCheckBox));
     constexpr std::uint32_t kPushLikeBox =
-        kVisible | ui::kButtonCheckBox | ui::kButtonPushLike | ui::kButtonMultiLine;
-    items.push_back(Button(u"", kGrainInverters, 92, 184, 82, 30, kPushLikeBox));
-    items.push_back(Button(u"", kCycledSampler, 179, 184, 82, 30, kPushLikeBox));
-    items.push_back(Button(u"SENSOR SETUP", kSensorSetup, 266, 184, 79, 30));
-    items.push_back(Button(u"ACCEPT/EXIT", kAcceptExit, 266, 220, 79, 22));
+        kShown | ui::kButtonCheckBox | ui::kButtonPushLike | ui::kButtonMultiLine;
+    items.push_back(PushButton(u"", kGrainInverters, 92, 184, 82, 30, kPushLikeBox));
+    items.push_back(PushButton(u"", kCycledSampler, 179, 184, 82, 30, kPushLikeBox));
+    items.push_back(PushButton(u"SENSOR SETUP", kSensorSetup, 266, 184, 79, 30));
+    items.push_back(PushButton(u"ACCEPT/EXIT", kAcceptExit, 266, 220, 79, 22));
     return d;
   }();
   return t;
@@ -261,10 +256,10 @@ const ui::DialogTemplate& ConfirmTemplate() {
     d.width = 200;
     d.height = 70;
     d.items = {
-        {ui::kStaticClass, u"", kConfirmText, 8, 8, 184, 24, kVisible | ui::kStaticCenter},
-        Button(u"Yes", kConfirmYes, 8, 42, 56, 20),
-        Button(u"No", kConfirmNo, 72, 42, 56, 20),
-        Button(u"CANCEL", kConfirmCancel, 136, 42, 56, 20),
+        Label(u"", kConfirmText, 8, 8, 184, 24, ui::kStaticCenter),
+        PushButton(u"Yes", kConfirmYes, 8, 42, 56, 20),
+        PushButton(u"No", kConfirmNo, 72, 42, 56, 20),
+        PushButton(u"CANCEL", kConfirmCancel, 136, 42, 56, 20),
     };
     return d;
   }();
@@ -322,21 +317,21 @@ const ui::DialogTemplate& SensorTemplate() {
     d.width = 250;
     d.height = 150;
     const auto indicator = [](std::u16string text, int id, int x, int y) {
-      return ui::DialogItem{ui::kButtonClass, std::move(text), id, x, y, 100, 10, kIndicatorStyle};
+      return CheckIndicator(std::move(text), id, x, y, 100, 10);
     };
     d.items = {
         Box(-1, 5, 4, 240, 56),
         indicator(u"Analog (DMC Style)", kWetAnalog, 12, 16),
         indicator(u"Network", kWetNetwork, 12, 30),
-        Button(u"Analog Interace", kWetAnalogButton, 130, 14, 105, 16),
-        Button(u"Network Interface", kWetNetworkButton, 130, 36, 105, 16),
+        PushButton(u"Analog Interace", kWetAnalogButton, 130, 14, 105, 16),
+        PushButton(u"Network Interface", kWetNetworkButton, 130, 36, 105, 16),
         Box(-2, 5, 64, 240, 56),
         indicator(u"Analog (DMC Style)", kDryAnalog, 12, 76),
         indicator(u"Network", kDryNetwork, 12, 90),
-        Button(u"Analog Interace", kDryAnalogButton, 130, 74, 105, 16),
-        Button(u"Network Interface", kDryNetworkButton, 130, 96, 105, 16),
-        Button(u"Accept", kSensorAccept, 130, 126, 60, 18),
-        Button(u"Cancel", kSensorCancel, 195, 126, 50, 18),
+        PushButton(u"Analog Interace", kDryAnalogButton, 130, 74, 105, 16),
+        PushButton(u"Network Interface", kDryNetworkButton, 130, 96, 105, 16),
+        PushButton(u"Accept", kSensorAccept, 130, 126, 60, 18),
+        PushButton(u"Cancel", kSensorCancel, 195, 126, 50, 18),
     };
     d.items[0].text = u"Wet Moisture Sensor Selection (Incoming Grain)";
     d.items[5].text = u"Dry Moisture Sensor Selection (Exiting Grain)";

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
 #include "setup/commit_change.h"
+#include "setup/dialog_items.h"
 #include "setup/dialog_place.h"
 #include "setup/dialog_texts.h"
 #include "shell/shell_state.h"
@@ -20,8 +21,6 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 
 namespace {
-
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
 
 constexpr std::uint8_t kIndexMask = 0x07;
 
@@ -71,37 +70,26 @@ std::uint8_t StepIndexAt(std::uint8_t mode, int shift, int delta) {
 
 const ui::DialogTemplate& ManagerTemplate() {
   static const ui::DialogTemplate t = [] {
-    constexpr std::uint32_t kIndicator = kVisible | ui::kButtonCheckBox;
     ui::DialogTemplate d;
     d.id = kPlenumManagerTemplate;
     d.caption = u"PLENUM TEMPERATURE MANAGER - 12";
     d.width = 185;
     d.height = 210;
-    const auto button = [](std::u16string text, int id, int x, int y, int w, int h) {
-      return ui::DialogItem{ui::kButtonClass, std::move(text), id, x, y, w, h, ui::kStyleVisible};
-    };
-    const auto group = [](std::u16string text, int id, int x, int y, int w, int h) {
-      return ui::DialogItem{
-          ui::kButtonClass, std::move(text), id, x, y, w, h, kVisible | ui::kButtonGroupBox};
-    };
-    const auto value = [](int id, int x, int y, int w, int h) {
-      return ui::DialogItem{ui::kEditClass, u"", id, x, y, w, h, ui::kStyleVisible};
-    };
     d.items = {
-        group(u"Time Between Steps", kTimeGroup, 7, 38, 171, 70),
-        group(u"Size of Temperature Steps", -1, 7, 112, 171, 65),
-        button(u"SELECT ON / OFF", kSelectOnOff, 7, 7, 108, 25),
-        {ui::kButtonClass, u"ON", kOnIndicator, 126, 7, 26, 10, kIndicator},
-        {ui::kButtonClass, u"OFF", kOffIndicator, 126, 21, 29, 10, kIndicator},
-        button(u"INCREASE", kTimeIncrease, 18, 55, 50, 20),
-        button(u"DECREASE", kTimeDecrease, 18, 81, 50, 20),
-        value(kTimeValue, 87, 71, 81, 14),
-        button(u"INCREASE", kStepIncrease, 18, 129, 50, 19),
-        button(u"DECREASE", kStepDecrease, 18, 153, 50, 19),
-        value(kStepValue, 87, 142, 81, 14),
-        button(u"CANCEL", kCancel, 7, 181, 38, 22),
-        button(u"HELP", kHelp, 51, 181, 35, 22),
-        button(u"ACCEPT", kAccept, 121, 181, 57, 22),
+        GroupBox(u"Time Between Steps", kTimeGroup, 7, 38, 171, 70),
+        GroupBox(u"Size of Temperature Steps", -1, 7, 112, 171, 65),
+        PushButton(u"SELECT ON / OFF", kSelectOnOff, 7, 7, 108, 25),
+        CheckIndicator(u"ON", kOnIndicator, 126, 7, 26, 10),
+        CheckIndicator(u"OFF", kOffIndicator, 126, 21, 29, 10),
+        PushButton(u"INCREASE", kTimeIncrease, 18, 55, 50, 20),
+        PushButton(u"DECREASE", kTimeDecrease, 18, 81, 50, 20),
+        ValueField(kTimeValue, 87, 71, 81, 14),
+        PushButton(u"INCREASE", kStepIncrease, 18, 129, 50, 19),
+        PushButton(u"DECREASE", kStepDecrease, 18, 153, 50, 19),
+        ValueField(kStepValue, 87, 142, 81, 14),
+        PushButton(u"CANCEL", kCancel, 7, 181, 38, 22),
+        PushButton(u"HELP", kHelp, 51, 181, 35, 22),
+        PushButton(u"ACCEPT", kAccept, 121, 181, 57, 22),
     };
     return d;
   }();

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "setup/commit_change.h"
+#include "setup/dialog_items.h"
 #include "setup/dialog_place.h"
 #include "setup/dialog_texts.h"
 #include "setup/unload_rates.h"
@@ -22,8 +23,6 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 
 namespace {
-
-constexpr std::uint32_t kVisible = ui::kStyleVisible;
 
 enum Control : int {
   kMaximumGroup = 1362,
@@ -81,41 +80,28 @@ const ui::DialogTemplate& UnloadTemplate() {
     d.caption = u"Unload Parameters - 11";
     d.width = 227;
     d.height = 211;
-    const auto button = [](std::u16string text, int id, int x, int y, int w, int h) {
-      return ui::DialogItem{ui::kButtonClass, std::move(text), id, x, y, w, h, ui::kStyleVisible};
-    };
-    const auto group = [](std::u16string text, int id, int x, int y, int w, int h) {
-      return ui::DialogItem{
-          ui::kButtonClass, std::move(text), id, x, y, w, h, kVisible | ui::kButtonGroupBox};
-    };
-    const auto value = [](int id, int x, int y) {
-      return ui::DialogItem{ui::kEditClass, u"", id, x, y, 50, 14, ui::kStyleVisible};
-    };
-    const auto label = [](std::u16string text, int id, int x, int y, int w) {
-      return ui::DialogItem{ui::kStaticClass, std::move(text), id, x, y, w, 8, ui::kStyleVisible};
-    };
     // The notes run across their group: the sentence is far wider than the
     // template's 19 units.
     d.items = {
-        group(u"Set Maximum Unload Rate", kMaximumGroup, 8, 7, 214, 81),
-        value(kMaximumBushels, 18, 24),
-        value(kMaximumPercent, 18, 46),
-        button(u"INCREASE", kMaximumIncrease, 115, 19, 67, 20),
-        button(u"DECREASE", kMaximumDecrease, 115, 44, 67, 21),
-        label(u"BPH", kMaximumBph, 72, 26, 14),
-        label(u"%", -1, 72, 49, 10),
-        label(u"", kMaximumNote, 16, 76, 200),
-        group(u"Set Minimum Unload Rate", kMinimumGroup, 8, 94, 213, 76),
-        value(kMinimumBushels, 19, 111),
-        value(kMinimumPercent, 19, 135),
-        button(u"INCREASE", kMinimumIncrease, 115, 108, 67, 20),
-        button(u"DECREASE", kMinimumDecrease, 116, 135, 67, 20),
-        label(u"BPH", kMinimumBph, 73, 114, 14),
-        label(u"%", -1, 73, 138, 10),
-        label(u"", kMinimumNote, 16, 159, 200),
-        button(u"HELP", kHelp, 8, 178, 40, 26),
-        button(u"CANCEL", kCancel, 56, 178, 40, 26),
-        button(u"ACCEPT", kAccept, 151, 177, 70, 26),
+        GroupBox(u"Set Maximum Unload Rate", kMaximumGroup, 8, 7, 214, 81),
+        ValueField(kMaximumBushels, 18, 24, 50, 14),
+        ValueField(kMaximumPercent, 18, 46, 50, 14),
+        PushButton(u"INCREASE", kMaximumIncrease, 115, 19, 67, 20),
+        PushButton(u"DECREASE", kMaximumDecrease, 115, 44, 67, 21),
+        Label(u"BPH", kMaximumBph, 72, 26, 14, 8),
+        Label(u"%", -1, 72, 49, 10, 8),
+        Label(u"", kMaximumNote, 16, 76, 200, 8),
+        GroupBox(u"Set Minimum Unload Rate", kMinimumGroup, 8, 94, 213, 76),
+        ValueField(kMinimumBushels, 19, 111, 50, 14),
+        ValueField(kMinimumPercent, 19, 135, 50, 14),
+        PushButton(u"INCREASE", kMinimumIncrease, 115, 108, 67, 20),
+        PushButton(u"DECREASE", kMinimumDecrease, 116, 135, 67, 20),
+        Label(u"BPH", kMinimumBph, 73, 114, 14, 8),
+        Label(u"%", -1, 73, 138, 10, 8),
+        Label(u"", kMinimumNote, 16, 159, 200, 8),
+        PushButton(u"HELP", kHelp, 8, 178, 40, 26),
+        PushButton(u"CANCEL", kCancel, 56, 178, 40, 26),
+        PushButton(u"ACCEPT", kAccept, 151, 177, 70, 26),
     };
     return d;
   }();
