@@ -60,7 +60,10 @@ void CreateButtons(ui::Window menu, MenuData& data, std::span<const MenuButton> 
     ui::CreateParams p;
     p.class_name = std::string(ui::kButtonClass);
     p.rect = draw::Rect::FromSize(b.x, b.y, size.width, size.height);
-    p.style = kVisible | ui::kButtonOwnerDraw;
+    // A switch-dependent button waits for the 1 s tick to show it: a button
+    // the dryer's switches rule out must not be there to touch meanwhile.
+    p.style = ui::kButtonOwnerDraw;
+    if (b.shown != Shown::kBySecondTick) p.style |= kVisible;
     p.parent = menu;
     p.id = b.id;
     ui::CreateWindow(p);

@@ -21,6 +21,13 @@ std::string Click(int control_id) {
   return "click " + std::to_string(control_id);
 }
 
+// A dryer standing still, so that auto-start may begin.
+test_support::DryerSession::Options StoppedDryer() {
+  test_support::DryerSession::Options options;
+  options.simulator_settings = {"--seed=1", "--running=0"};
+  return options;
+}
+
 class SetupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session_.Start()); }
@@ -47,13 +54,15 @@ class SetupScreenTest : public ::testing::Test {
                                                kChannelTolerance));
   }
 
-  test_support::DryerSession session_;
+  test_support::DryerSession session_{StoppedDryer()};
 };
 
 TEST_F(SetupScreenTest, HardwareSetupReachesTheDryerAndShowsBack) {
   ASSERT_EQ(Panel().Ask(Click(34819)), "ok");  // SETUP
   EXPECT_EQ(Panel().Ask("visible SETUP_SELECTION_WINDOW"), "ok 1");
   EXPECT_EQ(Panel().Ask("visible DRYER_PIC_WINDOW"), "ok 0");
+  Panel().Ask("wait 1500");  // the 1 s tick shows the burner mode button
+  EXPECT_EQ(Panel().Ask("state 34867"), "ok visible=1 enabled=1 checked=0 pressed=0");
   ExpectScreen("setup_menu.png");
 
   ASSERT_EQ(Panel().Ask(Click(36977)), "ok");  // extended setup
@@ -108,6 +117,49 @@ TEST_F(SetupScreenTest, UnloadLimitsAndPlenumManagerReachTheDryer) {
   ASSERT_EQ(Panel().Ask(Click(34879)), "ok");  // EXIT
   EXPECT_EQ(Panel().Ask("visible SETUP_SELECTION_WINDOW"), "ok 0");
   EXPECT_EQ(Panel().Ask("visible DRYER_PIC_WINDOW"), "ok 1");
+}
+
+TEST_F(SetupScreenTest, MenuDialogsAsTheOperatorSeesThem) {
+  // Staged batch drying (the batch counter shows) with auto-start offered.
+  session_.Simulator().Ask("force 8 1");
+  session_.Simulator().Ask("force 280 64");
+  ASSERT_EQ(Panel().Ask(Click(34819)), "ok");
+  ASSERT_EQ(Panel().Ask(Click(36977)), "ok");
+  std::string counter;
+  for (int i = 0; i < 40 && counter.rfind("ok visible=1", 0) != 0; ++i) {
+    Panel().Ask("wait 250");
+    ASSERT_EQ(Panel().Ask(Click(36980)), "ok");  // the menus repaint with the frames
+    ASSERT_EQ(Panel().Ask(Click(36977)), "ok");
+    counter = Panel().Ask("state 36990");
+  }
+  ASSERT_EQ(counter, "ok visible=1 enabled=1 checked=0 pressed=0");
+
+  ASSERT_EQ(Panel().Ask(Click(36990)), "ok");
+  ExpectScreen("batch_counter_reset.png");
+  ASSERT_EQ(Panel().Ask(Click(1395)), "ok");  // CANCEL
+
+  ASSERT_EQ(Panel().Ask(Click(37044)), "ok");
+  EXPECT_EQ(Panel().Ask("state 1492"), "ok visible=1 enabled=1 checked=1 pressed=0");
+  ExpectScreen("language_selection.png");
+  ASSERT_EQ(Panel().Ask(Click(1505)), "ok");  // Accept, English kept
+
+  ASSERT_EQ(Panel().Ask(Click(36980)), "ok");
+  // Auto-start is offered in continuous flow only.
+  session_.Simulator().Ask("force 8 0");
+  std::string auto_start;
+  for (int i = 0; i < 40 && auto_start.rfind("ok visible=1", 0) != 0; ++i) {
+    Panel().Ask("wait 250");
+    ASSERT_EQ(Panel().Ask(Click(36977)), "ok");
+    ASSERT_EQ(Panel().Ask(Click(36980)), "ok");
+    auto_start = Panel().Ask("state 36996");
+  }
+  ASSERT_EQ(auto_start, "ok visible=1 enabled=1 checked=0 pressed=0");
+  ASSERT_EQ(Panel().Ask(Click(36996)), "ok");
+  Panel().Ask("wait 100");  // the main window takes the posted command
+  ExpectScreen("switch_notice.png");
+  ASSERT_EQ(Panel().Ask(Click(1491)), "ok");
+  EXPECT_EQ(Panel().Ask("visible AUTO_START_CONFIG_WINDOW"), "ok 1");
+  EXPECT_EQ(Panel().Ask("visible SETUP_SELECTION_WINDOW"), "ok 0");
 }
 
 }  // namespace
