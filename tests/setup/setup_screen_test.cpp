@@ -134,9 +134,11 @@ TEST_F(SetupScreenTest, MenuDialogsAsTheOperatorSeesThem) {
   }
   ASSERT_EQ(counter, "ok visible=1 enabled=1 checked=0 pressed=0");
 
+  session_.Simulator().Ask("set 221 0 7");
   ASSERT_EQ(Panel().Ask(Click(36990)), "ok");
   ExpectScreen("batch_counter_reset.png");
-  ASSERT_EQ(Panel().Ask(Click(1395)), "ok");  // CANCEL
+  ASSERT_EQ(Panel().Ask(Click(1393)), "ok");  // Yes: the counter to zero
+  EXPECT_NE(WaitForDryer("batches=0,0").find("batches=0,0"), std::string::npos);
 
   ASSERT_EQ(Panel().Ask(Click(37044)), "ok");
   EXPECT_EQ(Panel().Ask("state 1492"), "ok visible=1 enabled=1 checked=1 pressed=0");

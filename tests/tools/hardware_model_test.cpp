@@ -51,7 +51,7 @@ TEST(HardwareModelTest, ShowsWhatTheSetupScreensRead) {
   image[279] = 0x81;
   EXPECT_EQ(nodesim::HardwareCommand(image.data(), {"hardware"}),
             "ok fans=0 modules=0 fuel=0 load=0 length=0 type=0x00 switches=0x04 inverters=1 "
-            "sampler=0 sensors=0x00 unload=80/10 manager=0xA4");
+            "sampler=0 sensors=0x00 unload=80/10 manager=0xA4 batches=0,0");
 }
 
 }  // namespace

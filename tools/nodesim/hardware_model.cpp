@@ -51,6 +51,8 @@ std::string Describe(const std::uint8_t* image) {
   line += " sensors=" + Hex(image[f::kSetupAux.offset]);
   line += " unload=" + std::to_string(max) + "/" + std::to_string(min);
   line += " manager=" + Hex(image[f::kPlenumManagerMode.offset]);
+  line += " batches=" + std::to_string(image[f::kMcValues.At(0)]) + "," +
+          std::to_string(image[f::kMcValues.At(1)]);
   return line;
 }
 

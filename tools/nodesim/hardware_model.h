@@ -3,7 +3,8 @@
 // I/O node's switch byte 183 (bit 1: 4 inch metering rolls, bit 2: the
 // hardware setup switch), and the settings those screens write back (grain
 // inverters, cycled sampler, moisture sensors, unload limits, plenum
-// manager). The control command "hardware" shows them and sets them.
+// manager, the batch counter's two bytes). The control command "hardware"
+// shows them and sets them.
 #pragma once
 
 #include <cstdint>
