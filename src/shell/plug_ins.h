@@ -118,6 +118,11 @@ enum class ShellDialog : std::uint8_t {
   kBushelsSetup,
   kTimeAndDate,
   kSensorShutdown,
+  kBatchCounterReset,
+  kLanguageSelection,
+  kHardwareSetup,
+  kUnloadParameters,
+  kPlenumManager,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -145,6 +150,11 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kBushelsSetup, 226, "the setup menu's bushels per hour button"},
     {ShellDialog::kTimeAndDate, 199, "the setup menu's date and time button"},
     {ShellDialog::kSensorShutdown, 607, "the diagnostics' sensor shutdown button"},
+    {ShellDialog::kBatchCounterReset, 599, "the extended setup menu's clear batch count button"},
+    {ShellDialog::kLanguageSelection, 615, "the extended setup menu's language button"},
+    {ShellDialog::kHardwareSetup, 164, "the extended setup menu's dryer model button"},
+    {ShellDialog::kUnloadParameters, 513, "the setup menu's unload parameters button"},
+    {ShellDialog::kPlenumManager, 514, "the setup menu's plenum temperature manager button"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {
