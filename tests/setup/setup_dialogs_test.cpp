@@ -16,14 +16,6 @@
 #include "setup/meter_roll_screen.h"
 #include "shell/screen_windows.h"
 
-// SDL keeps per-thread state (its error buffer) that only SDL_Quit frees;
-// the harness's GUI thread ends after loading the English button pictures
-// through SDL's BMP reader, so LeakSanitizer would report that state of
-// SDL's at exit when a test runs alone.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\n";
-}
-
 namespace setup {
 namespace {
 
