@@ -281,6 +281,12 @@ std::string DisplayNode::Control(const std::string& line, platform::Millis now) 
       return reply;
     }
   }
+  if (loader_ != nullptr) {
+    if (std::string reply = loader_->Control(words); !reply.empty()) {
+      log_("control: " + line + " -> " + reply);
+      return reply;
+    }
+  }
   return "error unknown command \"" + words[0] + "\" (try help)";
 }
 

@@ -33,6 +33,12 @@ class LoaderPartner {
   // included, or nothing to stay silent.
   virtual std::vector<std::uint8_t> Answer(std::span<const std::uint8_t> request,
                                            platform::Millis now) = 0;
+  // A control command of the partner's own (`words` not empty); empty when
+  // it is not one.
+  virtual std::string Control(const std::vector<std::string>& words) {
+    (void)words;
+    return {};
+  }
 };
 
 class DisplayNode {
