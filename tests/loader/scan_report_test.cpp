@@ -73,8 +73,8 @@ TEST(ScanReportTest, LinesPresenceAndGeneration) {
        {9},
        0},
       {"second-generation moisture control",
-       {{300, 301, 15, 0, 0x11}},
-       {"3.00 .... 3.01 ........ NA ....... MOISTURE CON (GEN2) ..... NOTHING TO REPORT"},
+       {{250, 251, 15, 0, 0x11}},
+       {"2.50 .... 2.51 ........ NA ....... MOISTURE CON (GEN2) ..... NOTHING TO REPORT"},
        {15},
        1},
       {"invalid address marks no node",
@@ -135,10 +135,10 @@ TEST(ScanTest, TheRequestGoesOnceAndSilenceFreesTheLinkAfterTenSeconds) {
       ++sent;
       state.link.send_pending = false;
     }
-    if (tick == 0 || tick == 199) {
+    if (tick == 0 || tick == 200) {
       EXPECT_TRUE(state.link.busy) << "freed too early, tick " << tick;
     }
-    if (tick == 200) {
+    if (tick == 201) {
       EXPECT_FALSE(state.link.busy) << "not freed after 10 s";
     }
   }

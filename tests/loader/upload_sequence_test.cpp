@@ -130,7 +130,8 @@ TEST_F(UploadTest, NodesGoInOrderEachWithItsOwnLogAndTheProgramsAreCopied) {
                                       "Moisture Control (Gen 2)"}));
   std::vector<int> opened;
   RunUntil([&] {
-    if (state_.link.steps.link_open && (opened.empty() || opened.back() != state_.link.link_node))
+    if (state_.link.steps.link_open && state_.link.link_node != 0 &&
+        (opened.empty() || opened.back() != state_.link.link_node))
       opened.push_back(state_.link.link_node);
     // Whenever a node is taken, its log starts with its banner.
     if (state_.upload.node_active && !view_.upload.empty()) {
