@@ -24,9 +24,11 @@ const ui::DialogTemplate& SplashTemplate() {
     d.captioned = false;
     d.width = 293;
     d.height = 124;
+    // The button frames the picture and does nothing; the picture lies on
+    // it.
     d.items = {
+        {ui::kButtonClass, u"", kSplashButton, 45, 21, 219, 72},
         {ui::kStaticClass, u"#113", -1, 55, 25, 200, 62, kVisible | ui::kStaticPicture},
-        {ui::kButtonClass, u"", kSplashButton, 45, 21, 219, 72, 0},
         {ui::kStaticClass, u"Nodeflash Version 2.01", -1, 115, 97, 120, 10},
     };
     return d;

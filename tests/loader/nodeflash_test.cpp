@@ -1,0 +1,207 @@
+// Nodeflash itself, driven through its automation channel as an operator
+// would, against nodesim on a pseudo-terminal: scan, select the program
+// set, upload. Firmware files are made by srecord from random binaries;
+// every programmed node's flash dump must be its binary padded with 0xFF,
+// and the node whose file is damaged must never be erased.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "automation_client.h"
+#include "child_process.h"
+#include "dryer_session.h"
+#include "reference_image.h"
+#include "temp_panel_root.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+constexpr int kChannelTolerance = 8;
+
+class NodeflashTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) GTEST_SKIP() << "no srec_cat";
+    ASSERT_TRUE(root_.Ok());
+    folder_ = root_.Disk() + "/CAN_DRYER_P001";
+    fs::create_directories(folder_);
+    fs::create_directories(root_.Path("dumps"));
+  }
+  void TearDown() override {
+    nodeflash_.reset();
+    simulator_.reset();
+  }
+
+  Bytes MakeHex(const std::string& name, std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes binary(size);
+    for (auto& b : binary) b = static_cast<std::uint8_t>(random());
+    const std::string bin = root_.Path(name + ".bin");
+    std::ofstream(bin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(binary.data()), static_cast<long>(binary.size()));
+    const std::string command = "srec_cat '" + bin + "' -binary -offset 0x10000 -o '" + folder_ +
+                                "/" + name + "' -intel -address-length=4";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return binary;
+  }
+
+  // nodesim with the given scan records, then Nodeflash on its line.
+  void Start(const std::string& records) {
+    const std::string port = root_.Path("com1");
+    simulator_ = std::make_unique<test_support::ChildProcess>(
+        std::vector<std::string>{test_support::SimulatorProgram(), "--link", port, "--flash-dir",
+                                 root_.Path("dumps"), "--scan-records", records, "--no-stdin"},
+        std::vector<std::string>{}, root_.Path("nodesim.log"));
+    ASSERT_TRUE(test_support::Eventually([&] { return fs::exists(port); }, 10s));
+    std::vector<std::string> args = {NODEFLASH_BINARY, "--headless",
+                                     "--automation",   root_.Path("nodeflash.sock"),
+                                     "--port",         port};
+    const auto root_args = root_.ProgramArgs();
+    args.insert(args.end(), root_args.begin(), root_args.end());
+    nodeflash_ = std::make_unique<test_support::ChildProcess>(args, std::vector<std::string>{},
+                                                              root_.Path("nodeflash.log"));
+    ASSERT_TRUE(client_.Connect(root_.Path("nodeflash.sock"), 10s));
+    ASSERT_TRUE(SplashGone(client_));
+    ASSERT_EQ(client_.Ask("press SCAN NETWORK"), "ok");
+  }
+
+  // While the splash is open the main window's buttons are out of reach;
+  // it closes by itself 2.5 s after the tick started.
+  static bool SplashGone(test_support::AutomationClient& client) {
+    return test_support::Eventually([&] { return client.Ask("state 1017").rfind("ok", 0) == 0; },
+                                    20s) &&
+           test_support::Eventually(
+               [&] { return client.Ask("state 34817").rfind("ok visible=1 enabled=1", 0) == 0; },
+               20s);
+  }
+
+  // Polls list box `id` until one of its lines is `line`.
+  bool ListShows(int id, const std::string& line, std::chrono::seconds timeout) {
+    return test_support::Eventually(
+        [&] {
+          const std::string answer = client_.Ask("list " + std::to_string(id));
+          return (answer + "|").find("|" + line + "|") != std::string::npos;
+        },
+        timeout);
+  }
+
+  void ExpectShot(const std::string& reference) {
+    const std::string file = root_.Path("shot.png");
+    ASSERT_EQ(client_.Ask("shot " + file), "ok");
+    const auto picture = test_support::ReadPng(file);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(test_support::MatchesReference(*picture, reference, kChannelTolerance));
+  }
+
+  Bytes Dump(int node) {
+    char name[32];
+    std::snprintf(name, sizeof name, "dumps/node_%02d.bin", node);
+    std::ifstream in(root_.Path(name), std::ios::binary);
+    return Bytes{std::istreambuf_iterator<char>(in), {}};
+  }
+  static Bytes Padded(Bytes binary) {
+    binary.resize(524288, 0xFF);
+    return binary;
+  }
+
+  test_support::TempPanelRoot root_{"nodeflash_test"};
+  std::string folder_;
+  std::unique_ptr<test_support::ChildProcess> simulator_, nodeflash_;
+  test_support::AutomationClient client_;
+};
+
+TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedOne) {
+  const Bytes di = MakeHex("DI.HEX", 3000, 1);
+  const Bytes fh = MakeHex("FH.HEX", 700, 2);
+  MakeHex("MI.HEX", 2000, 3);
+  // A cut MI.HEX: no end record, so its node must stay as it is.
+  fs::resize_file(folder_ + "/MI.HEX", fs::file_size(folder_ + "/MI.HEX") / 2);
+  for (const char* program : {"Dryer.exe", "Kickoff.exe", "TellanDryer.exe"}) {
+    std::ofstream(folder_ + "/" + program) << program;
+  }
+  // Display I/O, two fan/heaters, Main I/O and a second-generation
+  // moisture control node that has no file in the set.
+  Start("201,201,1,8,1;105,201,2,10,1;105,201,3,10,1;201,201,14,9,1;201,201,15,0,0x11");
+
+  ASSERT_TRUE(ListShows(1002, "Scan Complete... Results Listed Below.", 10s));
+  ExpectShot("loader/references/scan_window.png");
+  ASSERT_EQ(client_.Ask("press EXIT"), "ok");
+  ASSERT_EQ(client_.Ask("state 34819"), "ok visible=1 enabled=0 checked=0 pressed=0");
+
+  ASSERT_EQ(client_.Ask("press SELECT PROGRAM"), "ok");
+  EXPECT_EQ(client_.Ask("list 1004"), "ok 0|CAN_DRYER_P001");
+  ASSERT_EQ(client_.Ask("press ACCEPT / EXIT"), "ok");
+  ExpectShot("loader/references/main_window.png");
+
+  ASSERT_EQ(client_.Ask("press START UPLOAD"), "ok");
+  EXPECT_EQ(client_.Ask("list 1009"),
+            "ok -1|Moisture Control Program File not present... M/C will not be programmed!");
+  ASSERT_EQ(client_.Ask("press OK / EXIT"), "ok");
+  EXPECT_EQ(
+      client_.Ask("list 1009"),
+      "ok 0|Display I/O (Gen 1)|Fan/Heater #1 (Gen 1)|Fan/Heater #2 (Gen 1)|Main I/O (Gen 1)");
+
+  ASSERT_TRUE(ListShows(1006, "PROGRAM UPLOAD TO DRYER NOT COMPLETE:", 90s))
+      << client_.Ask("list 1006") << client_.Ask("box");
+  ExpectShot("loader/references/upload_summary.png");
+  EXPECT_TRUE(ListShows(1006, "   Main I/O NOT PROGRAMMED - program file missing or invalid.", 1s));
+  EXPECT_TRUE(Dump(1) == Padded(di));
+  EXPECT_TRUE(Dump(2) == Padded(fh));
+  EXPECT_TRUE(Dump(3) == Padded(fh));
+  EXPECT_TRUE(Dump(14).empty()) << "the Main I/O node was erased";
+  EXPECT_EQ(test_support::ReadTextFile(root_.Disk() + "/Kickoff.exe"), "Kickoff.exe");
+
+  ASSERT_EQ(client_.Ask("press EXIT"), "ok");
+  EXPECT_EQ(client_.Ask("visible NODEFLASH"), "ok 1");
+}
+
+TEST_F(NodeflashTest, AStartUpWordOpensTheScanAtOnceOnlyInItsExactCase) {
+  for (const char* word : {"MAIN_IO_MISSING", "main_io_missing"}) {
+    SCOPED_TRACE(word);
+    const std::string port = root_.Path("com1");
+    simulator_ = std::make_unique<test_support::ChildProcess>(
+        std::vector<std::string>{test_support::SimulatorProgram(), "--link", port, "--no-stdin"},
+        std::vector<std::string>{}, root_.Path("nodesim.log"));
+    ASSERT_TRUE(test_support::Eventually([&] { return fs::exists(port); }, 10s));
+    std::vector<std::string> args = {NODEFLASH_BINARY, "--headless",
+                                     "--automation",   root_.Path("nodeflash.sock"),
+                                     "--port",         port};
+    const auto root_args = root_.ProgramArgs();
+    args.insert(args.end(), root_args.begin(), root_args.end());
+    args.push_back(word);
+    nodeflash_ = std::make_unique<test_support::ChildProcess>(args, std::vector<std::string>{},
+                                                              root_.Path("nodeflash.log"));
+    test_support::AutomationClient client;
+    ASSERT_TRUE(client.Connect(root_.Path("nodeflash.sock"), 10s));
+    if (word[0] == 'M') {
+      std::string list;
+      EXPECT_TRUE(test_support::Eventually(
+          [&] {
+            list = client.Ask("list 1002");
+            return list.rfind(
+                       "ok -1|Could not locate Main I/O.| |    Searching for it now...| |"
+                       "Scan of Network in Progress...",
+                       0) == 0;
+          },
+          20s))
+          << list;
+    } else {
+      ASSERT_TRUE(SplashGone(client));
+      EXPECT_EQ(client.Ask("list 1002"), "err no control 1002");
+    }
+    nodeflash_.reset();
+    simulator_.reset();
+  }
+}
+
+}  // namespace
