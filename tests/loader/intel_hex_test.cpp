@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "loader_fixture.h"
 
 namespace {
 
@@ -114,23 +117,16 @@ TEST(IntelHexTest, ADamagedFileIsRefusedWithTheLineThatBrokeIt) {
 // A file written by srecord from random bytes, with extended linear address
 // records as the nodes' tool chain makes them (flash from 64 KiB up).
 TEST(IntelHexTest, AFileFromSrecordHoldsExactlyItsBinary) {
-  if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) GTEST_SKIP() << "no srec_cat";
+  if (!loader_test::HaveSrecord()) GTEST_SKIP() << "no srec_cat";
   char dir_template[] = "/tmp/intel_hex_test_XXXXXX";
   ASSERT_NE(mkdtemp(dir_template), nullptr);
   const std::string dir = dir_template;
-  std::mt19937 random(19);
-  std::vector<std::uint8_t> binary(150000);
-  for (auto& b : binary) b = static_cast<std::uint8_t>(random());
-  std::ofstream(dir + "/fw.bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(binary.data()), static_cast<long>(binary.size()));
-  const std::string command = "srec_cat " + dir + "/fw.bin -binary -offset 0x10000 -o " + dir +
-                              "/fw.hex -intel -address-length=4";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::uint8_t> binary = loader_test::MakeSrecordHex(dir + "/fw.hex", 150000, 19);
   std::ifstream in(dir + "/fw.hex", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const auto result = Parse(text.str());
-  std::system(("rm -rf " + dir).c_str());
+  std::filesystem::remove_all(dir);
   ASSERT_TRUE(result.ok) << result.error;
   ASSERT_EQ(result.image.end, binary.size());
   EXPECT_TRUE(std::equal(binary.begin(), binary.end(), result.image.bytes.begin()));

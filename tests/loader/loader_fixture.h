@@ -3,12 +3,17 @@
 // per node, answering each request whole on the next read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,6 +170,31 @@ inline std::string HexText(const std::vector<std::uint8_t>& data, std::size_t of
   }
   record(1, 0, nullptr, 0);
   return text;
+}
+
+}  // namespace loader_test
+
+namespace loader_test {
+
+// `size` random bytes (from `seed`) and their HEX file at `hex_path`, written
+// by srecord with extended linear addresses from 64 KiB up, as the nodes'
+// tool chain makes them. The binary is kept beside the HEX file.
+inline std::vector<std::uint8_t> MakeSrecordHex(const std::string& hex_path, std::size_t size,
+                                                unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> binary(size);
+  for (auto& b : binary) b = static_cast<std::uint8_t>(random());
+  const std::string bin = hex_path + ".bin";
+  std::ofstream(bin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(binary.data()), static_cast<long>(binary.size()));
+  const std::string command = "srec_cat '" + bin + "' -binary -offset 0x10000 -o '" + hex_path +
+                              "' -intel -address-length=4";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return binary;
+}
+
+inline bool HaveSrecord() {
+  return std::system("command -v srec_cat >/dev/null 2>&1") == 0;
 }
 
 }  // namespace loader_test

@@ -17,6 +17,7 @@
 #include "automation_client.h"
 #include "child_process.h"
 #include "dryer_session.h"
+#include "loader_fixture.h"
 #include "reference_image.h"
 #include "temp_panel_root.h"
 
@@ -31,7 +32,7 @@ constexpr int kChannelTolerance = 8;
 class NodeflashTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) GTEST_SKIP() << "no srec_cat";
+    if (!loader_test::HaveSrecord()) GTEST_SKIP() << "no srec_cat";
     ASSERT_TRUE(root_.Ok());
     folder_ = root_.Disk() + "/CAN_DRYER_P001";
     fs::create_directories(folder_);
@@ -43,36 +44,33 @@ class NodeflashTest : public testing::Test {
   }
 
   Bytes MakeHex(const std::string& name, std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes binary(size);
-    for (auto& b : binary) b = static_cast<std::uint8_t>(random());
-    const std::string bin = root_.Path(name + ".bin");
-    std::ofstream(bin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(binary.data()), static_cast<long>(binary.size()));
-    const std::string command = "srec_cat '" + bin + "' -binary -offset 0x10000 -o '" + folder_ +
-                                "/" + name + "' -intel -address-length=4";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return binary;
+    return loader_test::MakeSrecordHex(folder_ + "/" + name, size, seed);
   }
 
-  // nodesim with the given scan records, then Nodeflash on its line.
-  void Start(const std::string& records) {
+  // nodesim with the given scan records (empty: its own), then Nodeflash
+  // on its line with the start-up word `word` (empty: none).
+  void Launch(const std::string& records, const std::string& word = "") {
     const std::string port = root_.Path("com1");
-    simulator_ = std::make_unique<test_support::ChildProcess>(
-        std::vector<std::string>{test_support::SimulatorProgram(), "--link", port, "--flash-dir",
-                                 root_.Path("dumps"), "--scan-records", records, "--no-stdin"},
-        std::vector<std::string>{}, root_.Path("nodesim.log"));
+    std::vector<std::string> sim = {test_support::SimulatorProgram(),
+                                    "--link",
+                                    port,
+                                    "--flash-dir",
+                                    root_.Path("dumps"),
+                                    "--no-stdin"};
+    if (!records.empty()) sim.insert(sim.end(), {"--scan-records", records});
+    simulator_ = std::make_unique<test_support::ChildProcess>(sim, std::vector<std::string>{},
+                                                              root_.Path("nodesim.log"));
     ASSERT_TRUE(test_support::Eventually([&] { return fs::exists(port); }, 10s));
     std::vector<std::string> args = {NODEFLASH_BINARY, "--headless",
                                      "--automation",   root_.Path("nodeflash.sock"),
                                      "--port",         port};
     const auto root_args = root_.ProgramArgs();
     args.insert(args.end(), root_args.begin(), root_args.end());
+    if (!word.empty()) args.push_back(word);
     nodeflash_ = std::make_unique<test_support::ChildProcess>(args, std::vector<std::string>{},
                                                               root_.Path("nodeflash.log"));
-    ASSERT_TRUE(client_.Connect(root_.Path("nodeflash.sock"), 10s));
-    ASSERT_TRUE(SplashGone(client_));
-    ASSERT_EQ(client_.Ask("press SCAN NETWORK"), "ok");
+    client_ = std::make_unique<test_support::AutomationClient>();
+    ASSERT_TRUE(client_->Connect(root_.Path("nodeflash.sock"), 10s));
   }
 
   // While the splash is open the main window's buttons are out of reach;
@@ -89,7 +87,7 @@ class NodeflashTest : public testing::Test {
   bool ListShows(int id, const std::string& line, std::chrono::seconds timeout) {
     return test_support::Eventually(
         [&] {
-          const std::string answer = client_.Ask("list " + std::to_string(id));
+          const std::string answer = client_->Ask("list " + std::to_string(id));
           return (answer + "|").find("|" + line + "|") != std::string::npos;
         },
         timeout);
@@ -97,7 +95,7 @@ class NodeflashTest : public testing::Test {
 
   void ExpectShot(const std::string& reference) {
     const std::string file = root_.Path("shot.png");
-    ASSERT_EQ(client_.Ask("shot " + file), "ok");
+    ASSERT_EQ(client_->Ask("shot " + file), "ok");
     const auto picture = test_support::ReadPng(file);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(test_support::MatchesReference(*picture, reference, kChannelTolerance));
@@ -117,7 +115,7 @@ class NodeflashTest : public testing::Test {
   test_support::TempPanelRoot root_{"nodeflash_test"};
   std::string folder_;
   std::unique_ptr<test_support::ChildProcess> simulator_, nodeflash_;
-  test_support::AutomationClient client_;
+  std::unique_ptr<test_support::AutomationClient> client_;
 };
 
 TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedOne) {
@@ -131,28 +129,30 @@ TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedO
   }
   // Display I/O, two fan/heaters, Main I/O and a second-generation
   // moisture control node that has no file in the set.
-  Start("201,201,1,8,1;105,201,2,10,1;105,201,3,10,1;201,201,14,9,1;201,201,15,0,0x11");
+  Launch("201,201,1,8,1;105,201,2,10,1;105,201,3,10,1;201,201,14,9,1;201,201,15,0,0x11");
+  ASSERT_TRUE(SplashGone(*client_));
+  ASSERT_EQ(client_->Ask("press SCAN NETWORK"), "ok");
 
   ASSERT_TRUE(ListShows(1002, "Scan Complete... Results Listed Below.", 10s));
   ExpectShot("loader/references/scan_window.png");
-  ASSERT_EQ(client_.Ask("press EXIT"), "ok");
-  ASSERT_EQ(client_.Ask("state 34819"), "ok visible=1 enabled=0 checked=0 pressed=0");
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("state 34819"), "ok visible=1 enabled=0 checked=0 pressed=0");
 
-  ASSERT_EQ(client_.Ask("press SELECT PROGRAM"), "ok");
-  EXPECT_EQ(client_.Ask("list 1004"), "ok 0|CAN_DRYER_P001");
-  ASSERT_EQ(client_.Ask("press ACCEPT / EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
+  EXPECT_EQ(client_->Ask("list 1004"), "ok 0|CAN_DRYER_P001");
+  ASSERT_EQ(client_->Ask("press ACCEPT / EXIT"), "ok");
   ExpectShot("loader/references/main_window.png");
 
-  ASSERT_EQ(client_.Ask("press START UPLOAD"), "ok");
-  EXPECT_EQ(client_.Ask("list 1009"),
+  ASSERT_EQ(client_->Ask("press START UPLOAD"), "ok");
+  EXPECT_EQ(client_->Ask("list 1009"),
             "ok -1|Moisture Control Program File not present... M/C will not be programmed!");
-  ASSERT_EQ(client_.Ask("press OK / EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("press OK / EXIT"), "ok");
   EXPECT_EQ(
-      client_.Ask("list 1009"),
+      client_->Ask("list 1009"),
       "ok 0|Display I/O (Gen 1)|Fan/Heater #1 (Gen 1)|Fan/Heater #2 (Gen 1)|Main I/O (Gen 1)");
 
   ASSERT_TRUE(ListShows(1006, "PROGRAM UPLOAD TO DRYER NOT COMPLETE:", 90s))
-      << client_.Ask("list 1006") << client_.Ask("box");
+      << client_->Ask("list 1006") << client_->Ask("box");
   ExpectShot("loader/references/upload_summary.png");
   EXPECT_TRUE(ListShows(1006, "   Main I/O NOT PROGRAMMED - program file missing or invalid.", 1s));
   EXPECT_TRUE(Dump(1) == Padded(di));
@@ -161,28 +161,15 @@ TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedO
   EXPECT_TRUE(Dump(14).empty()) << "the Main I/O node was erased";
   EXPECT_EQ(test_support::ReadTextFile(root_.Disk() + "/Kickoff.exe"), "Kickoff.exe");
 
-  ASSERT_EQ(client_.Ask("press EXIT"), "ok");
-  EXPECT_EQ(client_.Ask("visible NODEFLASH"), "ok 1");
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  EXPECT_EQ(client_->Ask("visible NODEFLASH"), "ok 1");
 }
 
 TEST_F(NodeflashTest, AStartUpWordOpensTheScanAtOnceOnlyInItsExactCase) {
   for (const char* word : {"MAIN_IO_MISSING", "main_io_missing"}) {
     SCOPED_TRACE(word);
-    const std::string port = root_.Path("com1");
-    simulator_ = std::make_unique<test_support::ChildProcess>(
-        std::vector<std::string>{test_support::SimulatorProgram(), "--link", port, "--no-stdin"},
-        std::vector<std::string>{}, root_.Path("nodesim.log"));
-    ASSERT_TRUE(test_support::Eventually([&] { return fs::exists(port); }, 10s));
-    std::vector<std::string> args = {NODEFLASH_BINARY, "--headless",
-                                     "--automation",   root_.Path("nodeflash.sock"),
-                                     "--port",         port};
-    const auto root_args = root_.ProgramArgs();
-    args.insert(args.end(), root_args.begin(), root_args.end());
-    args.push_back(word);
-    nodeflash_ = std::make_unique<test_support::ChildProcess>(args, std::vector<std::string>{},
-                                                              root_.Path("nodeflash.log"));
-    test_support::AutomationClient client;
-    ASSERT_TRUE(client.Connect(root_.Path("nodeflash.sock"), 10s));
+    Launch("", word);
+    test_support::AutomationClient& client = *client_;
     if (word[0] == 'M') {
       std::string list;
       EXPECT_TRUE(test_support::Eventually(

@@ -6,17 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "../loader/loader_fixture.h"
 #include "common/crc16.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes WithCrc(Bytes b) {
-  b.resize(b.size() + 2);
-  common::Crc16Append(b.data(), b.size() - 2);
-  return b;
-}
+using loader_test::WithCrc;
 
 class LoaderNodeTest : public ::testing::Test {
  protected:

@@ -38,7 +38,7 @@ Bytes ReadFile(const std::string& path) {
 class LoaderUploadTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) GTEST_SKIP() << "no srec_cat";
+    if (!loader_test::HaveSrecord()) GTEST_SKIP() << "no srec_cat";
     ASSERT_TRUE(root_.Ok());
     folder_ = root_.Disk() + "/CAN_DRYER_P001";
     dumps_ = root_.Path("dumps");
@@ -63,19 +63,8 @@ class LoaderUploadTest : public testing::Test {
     if (loop_.joinable()) loop_.join();
   }
 
-  // A binary of `size` random bytes and its HEX file made by srecord with
-  // extended linear addresses from 64 KiB up, as the nodes' tools make them.
   Bytes MakeHex(const std::string& name, std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes binary(size);
-    for (auto& b : binary) b = static_cast<std::uint8_t>(random());
-    const std::string bin = root_.Path(name + ".bin");
-    std::ofstream(bin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(binary.data()), static_cast<long>(binary.size()));
-    const std::string command = "srec_cat '" + bin + "' -binary -offset 0x10000 -o '" + folder_ +
-                                "/" + name + "' -intel -address-length=4";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return binary;
+    return loader_test::MakeSrecordHex(folder_ + "/" + name, size, seed);
   }
 
   // Ticks (10 ms apart, so slow replies only cost resends) until `done`.
