@@ -192,3 +192,65 @@ TEST_F(NodeflashTest, AStartUpWordOpensTheScanAtOnceOnlyInItsExactCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stand-in for a program Nodeflash starts: it leaves its name in
+// "started" beside the panel root.
+void InstallMarkerProgram(const std::string& path, const std::string& name) {
+  std::ofstream(path) << "#!/bin/sh\necho " << name << " >> \"$PANEL_ROOT/../started\"\n";
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST_F(NodeflashTest, ExitStartsTheDryerOrAsksForALanguageFirst) {
+  for (const bool languages : {false, true}) {
+    SCOPED_TRACE(languages ? "languages installed" : "no languages");
+    fs::remove(root_.Path("started"));
+    InstallMarkerProgram(root_.Disk() + "/Kickoff.exe", "Kickoff");
+    InstallMarkerProgram(root_.Disk() + "/TellanDryer.exe", "TellanDryer");
+    if (languages) fs::create_directories(root_.Disk() + "/Languages");
+    Launch("");
+    ASSERT_TRUE(SplashGone(*client_));
+    ASSERT_EQ(client_->Ask("press EXIT TO DRYER"), "ok");
+    if (!languages) {
+      ASSERT_TRUE(test_support::Eventually(
+          [&] { return client_->Ask("box").rfind("ok  MUST INSTALL LANGUAGE FIRST...|", 0) == 0; },
+          10s));
+      ASSERT_EQ(client_->Ask("answer OK"), "ok");
+    }
+    EXPECT_EQ(nodeflash_->Wait(10s), 0);
+    EXPECT_TRUE(test_support::Eventually(
+        [&] { return test_support::ReadTextFile(root_.Path("started")) != ""; }, 10s));
+    EXPECT_EQ(test_support::ReadTextFile(root_.Path("started")),
+              languages ? "Kickoff\n" : "TellanDryer\n");
+    simulator_.reset();
+  }
+}
+
+TEST_F(NodeflashTest, LeavingAnErasedNodeAsksAndThenClosesItsLink) {
+  MakeHex("DI.HEX", 60000, 4);
+  Launch("201,201,1,8,1");
+  ASSERT_TRUE(SplashGone(*client_));
+  ASSERT_EQ(client_->Ask("press SCAN NETWORK"), "ok");
+  ASSERT_TRUE(ListShows(1002, "Scan Complete... Results Listed Below.", 10s));
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
+  ASSERT_EQ(client_->Ask("press ACCEPT / EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("press START UPLOAD"), "ok");
+  ASSERT_TRUE(ListShows(1006, " >> Erasing of Display I/O Done.", 30s));
+
+  // Staying: the upload goes on.
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  EXPECT_EQ(client_->Ask("box").rfind("ok  UPLOAD NOT FINISHED|", 0), 0u);
+  ASSERT_EQ(client_->Ask("answer No"), "ok");
+  EXPECT_EQ(client_->Ask("list 1009"), "ok 0|Display I/O (Gen 1)");
+
+  // Leaving: the node's link is closed on the way out, so the node has
+  // its flash dumped while the image is still incomplete.
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("answer Yes"), "ok");
+  EXPECT_EQ(client_->Ask("list 1006"), "err no control 1006");
+  EXPECT_TRUE(test_support::Eventually([&] { return !Dump(1).empty(); }, 10s));
+}
+
+}  // namespace
