@@ -253,4 +253,37 @@ TEST_F(NodeflashTest, LeavingAnErasedNodeAsksAndThenClosesItsLink) {
   EXPECT_TRUE(test_support::Eventually([&] { return !Dump(1).empty(); }, 10s));
 }
 
+TEST_F(NodeflashTest, SelectionMovesWithinTheListAndAnEmptyListHandsOverToTheInstaller) {
+  fs::create_directories(root_.Disk() + "/CAN_DRYER_P002");
+  InstallMarkerProgram(root_.Disk() + "/TellanDryer.exe", "TellanDryer");
+  Launch("");
+  ASSERT_TRUE(SplashGone(*client_));
+  ASSERT_EQ(client_->Ask("press SCAN NETWORK"), "ok");
+  ASSERT_EQ(client_->Ask("press EXIT"), "ok");
+  ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
+  ASSERT_EQ(client_->Ask("list 1004"), "ok 0|CAN_DRYER_P001|CAN_DRYER_P002");
+  const std::pair<const char*, int> moves[] = {
+      {"MOVE UP", 0}, {"MOVE DOWN", 1}, {"MOVE DOWN", 1}, {"MOVE UP", 0}, {"MOVE DOWN", 1}};
+  for (const auto& [button, highlighted] : moves) {
+    ASSERT_EQ(client_->Ask(std::string("press ") + button), "ok");
+    EXPECT_EQ(client_->Ask("list 1004").substr(0, 4), "ok " + std::to_string(highlighted))
+        << button;
+  }
+  ASSERT_EQ(client_->Ask("press ACCEPT / EXIT"), "ok");
+  // The selection is kept by name: the set is chosen again when the list
+  // is rebuilt, and an empty disk hands over to the installer.
+  ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
+  EXPECT_EQ(client_->Ask("list 1004"), "ok 1|CAN_DRYER_P001|CAN_DRYER_P002");
+  ASSERT_EQ(client_->Ask("press ACCEPT / EXIT"), "ok");
+  fs::remove_all(folder_);
+  fs::remove_all(root_.Disk() + "/CAN_DRYER_P002");
+  ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
+  EXPECT_EQ(client_->Ask("box"),
+            "ok NO DRYER FILES FOUND|No Dryer Installations found... Starting Nodeflash.|OK");
+  ASSERT_EQ(client_->Ask("answer OK"), "ok");
+  EXPECT_EQ(nodeflash_->Wait(10s), 0);
+  EXPECT_TRUE(test_support::Eventually(
+      [&] { return test_support::ReadTextFile(root_.Path("started")) == "TellanDryer\n"; }, 10s));
+}
+
 }  // namespace
