@@ -97,6 +97,26 @@ TEST_F(LoaderNodeTest, InjectedFaults) {
   EXPECT_EQ(Ask({2, 2, 0, 0xFF}), WithCrc({0x82, 3, 0, 0, 1}));
 }
 
+// The line faults of the Display I/O node apply to loader replies too; a
+// split reply comes in two halves with a pause between them.
+TEST_F(LoaderNodeTest, ASplitReplyComesInTwoHalves) {
+  nodesim::DisplayNode display(
+      nodesim::Scenario{}, [](const std::string&) {}, 0);
+  display.SetLoaderPartner(&node_);
+  EXPECT_EQ(display.Control("split 120 1", 0).rfind("ok", 0), 0u);
+  EXPECT_EQ(display.Control("split", 0).rfind("error", 0), 0u);
+  display.Receive(WithCrc({5, 0}), 1000);
+  Bytes got = display.TakeOutput(1000);
+  EXPECT_EQ(got.size(), 82u);
+  EXPECT_TRUE(display.TakeOutput(1119).empty());
+  const Bytes rest = display.TakeOutput(1120);
+  got.insert(got.end(), rest.begin(), rest.end());
+  EXPECT_EQ(got, Ask({5, 0}));
+  EXPECT_EQ(display.AnswersSent(), 1u);
+  display.Receive(WithCrc({5, 0}), 2000);
+  EXPECT_EQ(display.TakeOutput(2000).size(), 164u) << "the fault was for one answer";
+}
+
 TEST(LoaderNodeRecordsTest, ScanRecordsParse) {
   std::vector<nodesim::ScanRecord> records;
   std::string error;
