@@ -140,12 +140,14 @@ TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedO
 
   ASSERT_EQ(client_->Ask("press SELECT PROGRAM"), "ok");
   EXPECT_EQ(client_->Ask("list 1004"), "ok 0|CAN_DRYER_P001");
+  ExpectShot("loader/references/program_selection.png");
   ASSERT_EQ(client_->Ask("press ACCEPT / EXIT"), "ok");
   ExpectShot("loader/references/main_window.png");
 
   ASSERT_EQ(client_->Ask("press START UPLOAD"), "ok");
   EXPECT_EQ(client_->Ask("list 1009"),
             "ok -1|Moisture Control Program File not present... M/C will not be programmed!");
+  ExpectShot("loader/references/warning_window.png");
   ASSERT_EQ(client_->Ask("press OK / EXIT"), "ok");
   EXPECT_EQ(
       client_->Ask("list 1009"),
