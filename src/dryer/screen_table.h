@@ -27,6 +27,9 @@
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
 #include "shell/window_set.h"
+#include "warnings/history_screen.h"
+#include "warnings/shutdown_help.h"
+#include "warnings/warning_window.h"
 
 namespace dryer {
 
@@ -78,7 +81,9 @@ struct DialogRow {
 // The windows in the order of the window set, then the plot child.
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
     {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
-    {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
+    {"WARNING_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<warnings::WarningWindowData,
+                                             warnings::WarningWindowProc>)},  // warnings/
     {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
     {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
     {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
@@ -105,6 +110,11 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
     {258, DialogNotBuilt()},                        // logs/: data logger setup
     {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+    {169, BuiltDialog(warnings::ServeShutdownHelp)},
+    {197, BuiltDialog(warnings::ServeHistoryScreen)},
+    {609, BuiltDialog(warnings::ServeClearQuestion)},
+    {610, BuiltDialog(warnings::ServeExportQuestion)},
+    {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
 }};
 
 // What a table can have wrong.
