@@ -144,10 +144,12 @@ void Paint(ui::Window window, WarningWindowData& data, draw::Canvas& c) {
     // The link answers this with one resync message, then at most one more
     // every ten cycles while the window keeps asking.
     state.link.resync_request.store(1);
-    PaintConnectionLost(c, data.dash);
-    ui::SetWindowText(window, shell::kConnectionLostCaption);
+    // The pictures go under the scene: the socket reaches into the line
+    // of the headline, which must stay readable.
     DrawPicture(c, kUnpluggedCablePicture, {30, 40});
     DrawPicture(c, kEmptySocketPicture, {250, 20});
+    PaintConnectionLost(c, data.dash);
+    ui::SetWindowText(window, shell::kConnectionLostCaption);
   } else if (s.Byte(f::kShutdownNodeId) != 0 || s.Byte(f::kShutdownWarningId) != 0) {
     DrawPicture(c, kShutdownSignPicture, {20, 1});
     PaintWarningScene(c, s);

@@ -199,16 +199,17 @@ draw::Surface RenderEmptySocket() {
   draw::Surface surface(kSocketWidth, kSocketHeight, kWindowGrey);
   draw::Canvas c(surface);
   // A panel socket: a light face plate with two dark holes and a red
-  // "no power" lamp, on a short stub of the cable's colour.
-  c.Rectangle({8, 4, 72, 89}, {draw::Rgb(40, 40, 40), 3}, {draw::Rgb(215, 215, 205)});
-  c.Rectangle({20, 22, 60, 72}, {draw::Rgb(60, 60, 60), 2}, {draw::Rgb(180, 180, 170)});
-  for (int hole : {34, 52}) c.FillRect({26, hole, 40, hole + 6}, kPlugBody);
-  c.FillCircle({48, 14}, 5, draw::Rgb(220, 0, 0));
+  // "no power" lamp, on a short stub of the cable's colour. The plate
+  // keeps below the window's headline, which runs over the top rows.
+  c.Rectangle({8, 18, 72, 92}, {draw::Rgb(40, 40, 40), 3}, {draw::Rgb(215, 215, 205)});
+  c.FillCircle({48, 27}, 4, draw::Rgb(220, 0, 0));
+  c.Rectangle({20, 34, 60, 74}, {draw::Rgb(60, 60, 60), 2}, {draw::Rgb(180, 180, 170)});
+  for (int hole : {43, 57}) c.FillRect({28, hole, 44, hole + 6}, kPlugBody);
   c.FillRect({0, 45, 8, 55}, kCableGreen);
   c.FillRect({0, 44, 8, 45}, kCableEdge);
   c.FillRect({0, 55, 8, 56}, kCableEdge);
-  const draw::Font mark("Tahoma", 16, 900);
-  draw::DrawText(c, mark, u"X", {20, 72, 60, 88},
+  const draw::Font mark("Tahoma", 14, 900);
+  draw::DrawText(c, mark, u"X", {20, 75, 60, 90},
                  draw::kTextCenter | draw::kTextVCenter | draw::kTextSingleLine,
                  {draw::Rgb(200, 0, 0)});
   return surface;
