@@ -80,26 +80,26 @@ struct DialogRow {
 
 // The windows in the order of the window set, then the plot child.
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
-    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
+    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},  // screens/
     {"WARNING_WINDOW",
      BuiltScreen(platform::ui::ServeWithData<warnings::WarningWindowData,
                                              warnings::WarningWindowProc>)},  // warnings/
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
-    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
-    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                         // screens/
-    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
-    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
-    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
-    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                          // setup/
-    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
-    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
-    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
-    {"GRAPH_WINDOW", ScreenNotBuilt()},                                 // logs/
-    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                             // screens/
-    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                          // autostart/
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                     // autostart/
-    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
+    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                                  // logs/
+    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                              // logs/
+    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                                 // screens/
+    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                               // screens/
+    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                       // screens/
+    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                      // screens/
+    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                                  // screens/
+    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                                // setup/
+    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                                 // setup/
+    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                             // setup/
+    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},                // setup/
+    {"GRAPH_WINDOW", ScreenNotBuilt()},                                       // logs/
+    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                                   // screens/
+    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                                // autostart/
+    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                           // autostart/
+    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},                                  // logs/
 }};
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.

@@ -68,8 +68,11 @@ constexpr std::array<Question, 3> kQuestions = {{
 
 ui::Window g_history_window;
 
+// The store is read to its last record (or its first unreadable one) at
+// every listing, so a record made while the screen is open shows at the
+// next sort; the list view holds no more than kMaxHistoryRows.
 struct HistoryScreen {
-  std::size_t record_count = 0;
+  std::size_t rows = kMaxHistoryRows;
 };
 
 const ui::DialogTemplate& HistoryTemplate() {
@@ -159,7 +162,7 @@ void FillHistoryList(ui::Window dialog, const HistoryScreen& screen, HistoryOrde
   ui::ListClear(list);
   // Each row goes to the top: the list shows the store's order reversed,
   // the newest shutdown first when sorted by date and time.
-  for (const HistoryRow& row : ReadHistory(order, screen.record_count)) {
+  for (const HistoryRow& row : ReadHistory(order, screen.rows)) {
     ui::ListViewInsertRow(list, 0, ListCells(row));
   }
 }
@@ -176,7 +179,6 @@ void InitHistory(ui::Window dialog, HistoryScreen& screen) {
   ui::SetItemText(dialog, kHistoryExit, lang::GetText(145));
   const ui::Window list = ui::GetControl(dialog, kHistoryList);
   for (const Column& c : kColumns) ui::ListViewAddColumn(list, std::u16string(c.header), c.width);
-  screen.record_count = ReadHistoryCount();
   FillHistoryList(dialog, screen, HistoryOrder::kByDateTime);
   ShowSort(dialog, HistoryOrder::kByDateTime);
   ui::CenterWindow(dialog, ui::GetOwner(dialog));
@@ -199,7 +201,6 @@ void ClearHistory(ui::Window dialog, HistoryScreen& screen) {
   if (const platform::Status cleared = ClearShutdownHistory(); !cleared) {
     std::cerr << "dryer: shutdown history not cleared: " << cleared << "\n";
   }
-  screen.record_count = ReadHistoryCount();
   FillHistoryList(dialog, screen, HistoryOrder::kByDateTime);
   ShowSort(dialog, HistoryOrder::kByDateTime);
 }
@@ -213,7 +214,7 @@ void CopyToUsb(ui::Window dialog, const HistoryScreen& screen) {
     return;
   }
   if (Ask(dialog, QuestionOf(kExportQuestion)) != kQuestionYes) return;
-  const ExportOutcome outcome = ExportShutdownHistory(screen.record_count);
+  const ExportOutcome outcome = ExportShutdownHistory(screen.rows);
   if (!outcome.message.empty()) ui::MessageBox(dialog, outcome.message, u"");
 }
 

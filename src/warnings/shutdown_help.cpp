@@ -101,8 +101,9 @@ void PaintHelp(ui::Window dialog, HelpState& state, draw::Canvas& c) {
 
 void AskPictureRetry(ui::Window dialog, HelpState& state) {
   state.question_posted = false;
-  const int answer = ui::MessageBox(dialog, lang::GetText(467), lang::GetText(468),
-                                    {ui::MessageBoxButtons::kRetryCancel, ui::MessageBoxIcon::kInformation});
+  const int answer =
+      ui::MessageBox(dialog, lang::GetText(467), lang::GetText(468),
+                     {ui::MessageBoxButtons::kRetryCancel, ui::MessageBoxIcon::kInformation});
   if (answer == ui::kIdRetry) {
     state.picture_failed = false;
     ui::InvalidateWindow(dialog, true);
@@ -176,8 +177,8 @@ int OpenShutdownHelp(ui::Window owner, HelpPair shown) {
 
 int OpenLiveShutdownHelp(ui::Window owner) {
   const dryer_link::StatusSnapshot s = shell::State().link.status.Snapshot();
-  return OpenShutdownHelp(owner, {s.Byte(dryer_link::kShutdownNodeId),
-                                  s.Byte(dryer_link::kShutdownWarningId)});
+  return OpenShutdownHelp(
+      owner, {s.Byte(dryer_link::kShutdownNodeId), s.Byte(dryer_link::kShutdownWarningId)});
 }
 
 int ServeShutdownHelp(const shell::DialogRequest& request) {

@@ -44,8 +44,8 @@ std::optional<platform::RecordStore> TheStore() {
     Log("no volume at " + std::string(kHistoryVolume) + ": " + host.status().ToString());
     return std::nullopt;
   }
-  return std::optional<platform::RecordStore>(std::in_place, host->string(),
-                                              HistoryDatabaseInfo(), Log);
+  return std::optional<platform::RecordStore>(std::in_place, host->string(), HistoryDatabaseInfo(),
+                                              Log);
 }
 
 std::u16string Cut(std::u16string text, std::size_t units) {
@@ -236,8 +236,8 @@ std::u16string ExportStoreProblem() {
   if (!volume) {
     return Ascii("ERROR: CeMountDBVol failed (" + std::to_string(volume.code()) + ")");
   }
-  const auto db = (*volume)->Open(kHistoryDatabase,
-                                  static_cast<std::size_t>(HistoryOrder::kByDateTime), true);
+  const auto db =
+      (*volume)->Open(kHistoryDatabase, static_cast<std::size_t>(HistoryOrder::kByDateTime), true);
   if (db) return {};
   switch (db.code()) {
     case platform::kErrorNotEnoughMemory:

@@ -59,8 +59,7 @@ void DrawHeadline(draw::Canvas& c, const f::StatusSnapshot& s) {
     Write(c, height, 900, lang::GetText(339), {50, 0, 575, 25}, color);
   } else if (mc_timer) {
     char timer[16];
-    std::snprintf(timer, sizeof timer, ": %d:%02d", s.Minutes(f::kMcTimer),
-                  s.Seconds(f::kMcTimer));
+    std::snprintf(timer, sizeof timer, ": %d:%02d", s.Minutes(f::kMcTimer), s.Seconds(f::kMcTimer));
     Write(c, height, 900, lang::GetText(462) + Ascii(timer), {50, 5, 575, 45}, color);
   } else {
     Write(c, height, 900, lang::GetText(330), {50, 0, 575, 50}, color);
@@ -101,7 +100,8 @@ void PaintWarningScene(draw::Canvas& c, const f::StatusSnapshot& s) {
     std::snprintf(line, sizeof line, "GRAIN TEMPERATURE: %d \xB0 F", GrainTemperature(s));
     // The degree sign is the Latin-1 byte 176, widened as it stands.
     std::u16string wide;
-    for (const char ch : std::string(line)) wide += static_cast<char16_t>(static_cast<unsigned char>(ch));
+    for (const char ch : std::string(line))
+      wide += static_cast<char16_t>(static_cast<unsigned char>(ch));
     Write(c, 20, 500, wide, {50, 28, 575, 50}, look::kNavy);
   }
 

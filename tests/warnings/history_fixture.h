@@ -38,8 +38,7 @@ class HistoryFixture : public lang_test::PanelRootTest {
 
   // Warnings 1..6 of `node`, each "NNWW <wording> <W>".
   void PutWarnings(const std::string& file, int node, const std::u16string& wording) {
-    Put(Disk() / "Languages" / "EN" / file,
-        lang_test::Utf16File(Lines(7, [&](int line) {
+    Put(Disk() / "Languages" / "EN" / file, lang_test::Utf16File(Lines(7, [&](int line) {
           if (line == 1) return std::u16string(u"header");
           return Text(node, line - 1, wording);
         })));

@@ -15,9 +15,9 @@
 #include "history_fixture.h"
 #include "lang/string_table.h"
 #include "link/frame_processing.h"
-#include "platform/calendar.h"
 #include "link/screen_hooks.h"
 #include "link/status_frame.h"
+#include "platform/calendar.h"
 #include "warnings/history_plug_in.h"
 #include "warnings/warning_tables.h"
 

@@ -40,7 +40,7 @@ TEST(DashTest, RestsOneStepAtEachEnd) {
     seen.push_back(dash.position);
     dash.Step();
   }
-  const std::vector<int> expected = {0, 1, 2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13, 13,
+  const std::vector<int> expected = {0,  1,  2,  3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13,
                                      12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2,  1,  0,  0,  1};
   EXPECT_EQ(seen, expected);
 }
@@ -69,7 +69,7 @@ TEST_F(WarningWindowTest, RunFlagsTurnTheHeadlineBlue) {
   StartPanel();
   Shutdown(15, 2);
   H().Advance(kHeadlineLit);
-  SetStatus(dryer_link::kMcTimer, 3);  // 3 minutes...
+  SetStatus(dryer_link::kMcTimer, 3);                                // 3 minutes...
   state_.link.status.WriteByte(dryer_link::kMcTimer.offset + 1, 7);  // ...and 7 seconds
   const Case cases[] = {
       {"grain temperature limit", 1 << 4, lang::GetText(339)},
