@@ -12,6 +12,7 @@
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/timers.h"
 #include "platform/ui/window.h"
 #include "shell/shell_state.h"
 #include "warnings/warning_tables.h"
@@ -37,6 +38,13 @@ constexpr draw::Point kPictureAt{10, 0};
 // Posted by a paint whose picture failed: the question is asked from the
 // command's handler, never from inside the paint.
 constexpr int kAskPictureRetry = 0x7A01;
+// The animation of a help opened for Main I/O warning 5 while that warning
+// is not live (from the history): the tenth tick steps it only for the live
+// warning, so the dialog steps it itself meanwhile.
+constexpr int kAnimationTimer = 0x7A02;
+constexpr platform::Millis kAnimationStepMs = 100;
+constexpr int kAnimationPhases = 7;
+constexpr draw::Rect kAnimationRect{150, 20, 400, 150};
 
 struct HelpState {
   HelpPair shown;
@@ -44,6 +52,20 @@ struct HelpState {
   bool question_posted = false;
   bool text_loaded = false;
 };
+
+bool Animated(HelpPair pair) {
+  return pair.node == kAnimatedNode && pair.warning == kAnimatedWarning;
+}
+
+void StepAnimationUnlessLive(ui::Window dialog) {
+  const dryer_link::StatusSnapshot s = shell::State().link.status.Snapshot();
+  if (Animated({s.Byte(dryer_link::kShutdownNodeId), s.Byte(dryer_link::kShutdownWarningId)})) {
+    return;  // the tenth tick steps it
+  }
+  int& phase = shell::State().ticks.warning_animation_phase;
+  phase = (phase + 1) % kAnimationPhases;
+  ui::InvalidateRect(dialog, kAnimationRect, false);
+}
 
 int FileNode(int node) {
   return common::IsFanHeaterNode(node) ? common::kFirstFanHeaterNode : node;
@@ -115,7 +137,7 @@ void AskPictureRetry(ui::Window dialog, HelpState& state) {
 }  // namespace
 
 std::string HelpPicturePath(HelpPair shown, int animation_phase) {
-  if (shown.node == kAnimatedNode && shown.warning == kAnimatedWarning) {
+  if (Animated(shown)) {
     const int picture = std::clamp(animation_phase, 0, 3);
     return std::string(kCommonPictures[picture]);
   }
@@ -161,6 +183,10 @@ int OpenShutdownHelp(ui::Window owner, HelpPair shown) {
         ui::SetWindowText(dialog, lang::GetText(459));
         ui::SetItemText(dialog, kHelpClose, lang::GetText(145));
         ui::CenterWindow(dialog, ui::GetOwner(dialog));
+        if (Animated(state->shown)) ui::SetTimer(dialog, kAnimationTimer, kAnimationStepMs);
+        return true;
+      case ui::MessageId::kTimer:
+        if (m.param1 == kAnimationTimer) StepAnimationUnlessLive(dialog);
         return true;
       case ui::MessageId::kPaint:
         if (m.canvas) PaintHelp(dialog, *state, *m.canvas);

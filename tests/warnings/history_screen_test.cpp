@@ -116,7 +116,10 @@ TEST_F(HistoryScreenTest, ShowHelpFileOpensTheHelpOfTheSelectedRowsWarning) {
   TapControl(screen_, warnings::kShowHelpFile);
   ASSERT_EQ(TopDialogTemplate(), warnings::kShutdownHelpTemplate);
   EXPECT_EQ(state_.history_help_flag, 1);
+  // Its pictures step every tenth of a second though the warning is not live.
+  const int phase = state_.ticks.warning_animation_phase;
   H().Advance(300);
+  EXPECT_EQ(state_.ticks.warning_animation_phase, (phase + 3) % 7);
   EXPECT_FALSE(OpenBox(box));  // the common picture loaded
   const ui::Window help = TopDialog();
   EXPECT_EQ(ItemText(help, warnings::kHelpList, 0).substr(0, 4), u"0E05");
