@@ -84,16 +84,16 @@ const ui::DialogTemplate& HistoryTemplate() {
     d.height = 250;
     d.items = {
         {ui::kListViewClass, u"", kHistoryList, 3, 3, 344, 170, kVisible},
-        {ui::kButtonClass, u"SORT BY WARNING", kSortByWarning, 3, 178, 84, 22, kVisible},
-        {ui::kButtonClass, u"SORT BY DATE/TIME", kSortByDateTime, 90, 178, 84, 22, kVisible},
-        {ui::kButtonClass, u"SORT BY NODE ID", kSortByNode, 177, 178, 84, 22, kVisible},
-        {ui::kButtonClass, u"SORT BY WARNING", kWarningIndicator, 3, 203, 84, 12, kIndicator},
-        {ui::kButtonClass, u"SORT BY DATE/TIME", kDateTimeIndicator, 90, 203, 84, 12, kIndicator},
-        {ui::kButtonClass, u"SORT BY NODE ID", kNodeIndicator, 177, 203, 84, 12, kIndicator},
-        {ui::kButtonClass, u"Show Help File", kShowHelpFile, 266, 178, 81, 22, kVisible},
-        {ui::kButtonClass, u"COPY TO USB", kCopyToUsb, 266, 203, 81, 22, kVisible},
-        {ui::kButtonClass, u"CLEAR HISTORY", kHistoryClear, 177, 226, 84, 20, 0},
-        {ui::kButtonClass, u"EXIT", kHistoryExit, 266, 228, 81, 20, kVisible},
+        {ui::kButtonClass, u"SORT BY WARNING", kSortByWarning, 3, 178, 87, 22, kVisible},
+        {ui::kButtonClass, u"SORT BY DATE/TIME", kSortByDateTime, 92, 178, 87, 22, kVisible},
+        {ui::kButtonClass, u"SORT BY NODE ID", kSortByNode, 181, 178, 87, 22, kVisible},
+        {ui::kButtonClass, u"SORT BY WARNING", kWarningIndicator, 3, 203, 88, 12, kIndicator},
+        {ui::kButtonClass, u"SORT BY DATE/TIME", kDateTimeIndicator, 92, 203, 88, 12, kIndicator},
+        {ui::kButtonClass, u"SORT BY NODE ID", kNodeIndicator, 181, 203, 88, 12, kIndicator},
+        {ui::kButtonClass, u"Show Help File", kShowHelpFile, 273, 178, 74, 22, kVisible},
+        {ui::kButtonClass, u"COPY TO USB", kCopyToUsb, 273, 203, 74, 22, kVisible},
+        {ui::kButtonClass, u"CLEAR HISTORY", kHistoryClear, 181, 228, 87, 20, 0},
+        {ui::kButtonClass, u"EXIT", kHistoryExit, 273, 228, 74, 20, kVisible},
     };
     return d;
   }();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_image.h"
 #include "warnings/shutdown_history.h"
 #include "warnings/warning_tables.h"
 #include "warnings_panel.h"
@@ -79,6 +80,8 @@ TEST_F(HistoryScreenTest, OpensNewestFirstAndEachSortReordersTheList) {
   EXPECT_EQ(Rows(3), (std::vector<std::u16string>{u"10:00 AM", u"9:00 AM", u"8:00 AM"}));
   EXPECT_EQ(Rows(2).front(), u"Jan 15, 2026");
   EXPECT_EQ(Indicators(), (std::vector{false, true, false}));
+  EXPECT_TRUE(test_support::MatchesReference(H().Screenshot(),
+                                             "warnings/references/history_screen.png", 16));
 
   struct Case {
     int button;

@@ -121,6 +121,8 @@ TEST_F(WarningWindowTest, WarningHelpOpensThePictureAndTheStepsOfTheLiveWarning)
             u"3. Restart the dryer from the control panel.");
   EXPECT_EQ(H().Gui([&] { return ui::GetItemText(help, warnings::kHelpClose); }),
             lang::GetText(145));
+  EXPECT_TRUE(test_support::MatchesReference(
+      H().Screenshot(), "warnings/references/shutdown_help.png", kChannelTolerance));
 
   // The shutdown clears: the help opened from the warning window goes too.
   Shutdown(0, 0);
