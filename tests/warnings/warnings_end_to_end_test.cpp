@@ -35,13 +35,25 @@ std::string Click(int id) {
 // The warning text of Main I/O warning 5 in the English warnings file.
 constexpr char kMainIoWarning5[] = "0E05 UNLOAD MOTOR OVERLOAD";
 
+// Starts the panel against the simulator, which then stops the dryer with
+// Main I/O warning 5, and waits for the warning window.
+::testing::AssertionResult StartAndShutDown(test_support::DryerSession& session) {
+  if (::testing::AssertionResult started = session.Start(); !started) return started;
+  const std::string injected = session.Simulator().Ask("shutdown 14 5");
+  if (injected != "ok shutdown node 14 warning 5") {
+    return ::testing::AssertionFailure() << "nodesim: " << injected;
+  }
+  if (::testing::AssertionResult shown = Shows(session.Panel(), "visible WARNING_WINDOW", "ok 1");
+      !shown) {
+    return shown << "\n" << session.Logs();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(WarningsEndToEndTest, AnInjectedShutdownShowsItsWarningAndItsHelp) {
   test_support::DryerSession session;
-  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(StartAndShutDown(session));
   AutomationClient& panel = session.Panel();
-  ASSERT_EQ(session.Simulator().Ask("shutdown 14 5"), "ok shutdown node 14 warning 5");
-
-  ASSERT_TRUE(Shows(panel, "visible WARNING_WINDOW", "ok 1")) << session.Logs();
   EXPECT_EQ(panel.Ask("text WARNING_WINDOW"), "ok  WARNING - DRYER SHUTTING DOWN! - 05");
 
   // HELP: the animation's picture (no failure box) and the steps.
@@ -62,10 +74,8 @@ TEST(WarningsEndToEndTest, AnInjectedShutdownShowsItsWarningAndItsHelp) {
 // DISABLED_ until the view selection window with its HISTORY button is merged.
 TEST(WarningsEndToEndTest, DISABLED_AfterARestartTheHistoryListsTheShutdownAndCopiesItToUsb) {
   test_support::DryerSession session;
-  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(StartAndShutDown(session));
   AutomationClient& panel = session.Panel();
-  ASSERT_EQ(session.Simulator().Ask("shutdown 14 5"), "ok shutdown node 14 warning 5");
-  ASSERT_TRUE(Shows(panel, "visible WARNING_WINDOW", "ok 1")) << session.Logs();
   ASSERT_EQ(session.Simulator().Ask("clear"), "ok shutdown cleared");
   ASSERT_TRUE(Shows(panel, "visible WARNING_WINDOW", "ok 0"));
 
