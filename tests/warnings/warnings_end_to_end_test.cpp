@@ -84,7 +84,8 @@ TEST(WarningsEndToEndTest, DISABLED_AfterARestartTheHistoryListsTheShutdownAndCo
   ASSERT_TRUE(Shows(panel, "visible VIEW_SELECTION_WINDOW", "ok 1"));
   ASSERT_EQ(panel.Ask(Click(36901)), "ok");  // HISTORY
   const std::string list = panel.Ask("list 1105");
-  EXPECT_EQ(list.rfind(std::string("ok -1|") + kMainIoWarning5 + "\tMAIN I/O\t", 0), 0u) << list;
+  // The channel writes the tab between a row's cells as a backslash and a t.
+  EXPECT_EQ(list.rfind(std::string("ok -1|") + kMainIoWarning5 + "\\tMAIN I/O\\t", 0), 0u) << list;
   EXPECT_EQ(list.find('|', 6), std::string::npos) << "one shutdown, one row: " << list;
 
   std::filesystem::create_directories(session.Root().Usb());
