@@ -107,23 +107,19 @@ bool CheckHeader(std::span<const std::uint8_t> b, std::string* error) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// SDL keeps its error text in thread-local storage that it frees only for
-// threads it made itself; SDL_LoadBMP_RW clears (and so allocates) it on
-// whatever thread decodes. Free it on the way out, so a thread that decoded
-// a picture (a GUI thread of a test, a copy worker) leaves nothing behind.
-struct ThreadErrorCleanup {
-  ~ThreadErrorCleanup() { SDL_TLSCleanup(); }
+// SDL keeps its error text per thread and frees it only for threads it
+// made itself; a GUI thread of ours that decodes a picture would leave it
+// behind when it ends. The first decode on a thread arranges its release.
+struct SdlThreadData {
+  ~SdlThreadData() { SDL_TLSCleanup(); }
 };
 
 }  // namespace
 
 std::optional<Surface> DecodeBmp(std::span<const std::uint8_t> bytes, std::string* error) {
+  thread_local SdlThreadData release_at_thread_end;
+  (void)release_at_thread_end;
   if (!CheckHeader(bytes, error)) return std::nullopt;
-  const ThreadErrorCleanup cleanup;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) {
     Fail(error, "out of memory");
