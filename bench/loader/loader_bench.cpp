@@ -57,20 +57,6 @@ class PacedLine : public platform::BytePort {
   std::deque<std::uint8_t> incoming_;
 };
 
-class QuietView : public loader::LoaderView {
- public:
-  void AppendUpload(std::string_view) override {}
-  void ReplaceLastUpload(std::string_view) override {}
-  void ClearUpload() override {}
-  void HighlightNode(int) override {}
-  void AppendScan(std::string_view) override {}
-  void ClearScan() override {}
-  void Wait(int) override {}
-  void CloseSplash() override {}
-  void CloseUpload() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-};
-
 void BM_UploadPaceOnAPacedLine(benchmark::State& state) {
   const std::size_t image_size = static_cast<std::size_t>(state.range(0));
   std::mt19937 random(7);
@@ -90,7 +76,7 @@ void BM_UploadPaceOnAPacedLine(benchmark::State& state) {
     node.SetLoaderPartner(&network);
     node.Control("linetiming on", now);
     PacedLine line(node, now);
-    QuietView view;
+    loader::SilentView view;
     loader::LoaderState loader_state;
     // The node is taken by hand with its image, as the sequencer would after
     // reading its file.

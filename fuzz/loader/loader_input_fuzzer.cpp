@@ -16,20 +16,6 @@
 
 namespace {
 
-class NullView : public loader::LoaderView {
- public:
-  void AppendUpload(std::string_view) override {}
-  void ReplaceLastUpload(std::string_view) override {}
-  void ClearUpload() override {}
-  void HighlightNode(int) override {}
-  void AppendScan(std::string_view) override {}
-  void ClearScan() override {}
-  void Wait(int) override {}
-  void CloseSplash() override {}
-  void CloseUpload() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-};
-
 // Hands out the input a few bytes per read, as a line would.
 class InputPort : public platform::BytePort {
  public:
@@ -61,7 +47,7 @@ void ParseFile(std::span<const std::uint8_t> text) {
 }
 
 void ReceiveReplies(std::uint8_t request, std::span<const std::uint8_t> line) {
-  NullView view;
+  loader::SilentView view;
   loader::LoaderState state;
   loader::LinkState& link = state.link;
   const std::uint8_t block[loader::kBlockSize] = {};

@@ -35,4 +35,20 @@ class LoaderView {
   virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
 };
 
+// Shows nothing and never waits: the loader run where nobody looks (the
+// benchmark, the fuzzer).
+class SilentView : public LoaderView {
+ public:
+  void AppendUpload(std::string_view) override {}
+  void ReplaceLastUpload(std::string_view) override {}
+  void ClearUpload() override {}
+  void HighlightNode(int) override {}
+  void AppendScan(std::string_view) override {}
+  void ClearScan() override {}
+  void Wait(int) override {}
+  void CloseSplash() override {}
+  void CloseUpload() override {}
+  void ShowMessage(std::string_view, std::string_view) override {}
+};
+
 }  // namespace loader
