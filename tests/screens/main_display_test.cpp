@@ -1,0 +1,128 @@
+// The dryer screens in the running shell (headless, virtual clock): the
+// batch notice, the view selection's chart and graph buttons, the graph
+// choice across a restart.
+#include <gtest/gtest.h>
+
+#include "link/setting_editor.h"
+#include "platform/registry.h"
+#include "screens/dryer_picture.h"
+#include "screens/plenum_view.h"
+#include "screens/status_bars.h"
+#include "screens/unload_status.h"
+#include "screens/view_selection.h"
+#include "shell/panel_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace f = dryer_link;
+using shell::WindowId;
+
+shell::PlugIns ScreensPlugIns() {
+  shell::PlugIns p;
+  p.windows[WindowId::kDryerPicture] =
+      ui::ServeWithData<screens::DryerPictureData, screens::DryerPictureProc>;
+  p.windows[WindowId::kViewSelection] =
+      ui::ServeWithData<screens::ViewSelectionData, screens::ViewSelectionProc>;
+  p.windows[WindowId::kCustomView] = screens::PlenumViewProc;
+  p.windows[WindowId::kUnloadStatus] = screens::UnloadStatusProc;
+  p.windows[WindowId::kDryerLeftStatusBar] =
+      ui::ServeWithData<screens::LeftBarData, screens::LeftStatusBarProc>;
+  p.windows[WindowId::kDryerRightStatusBar] = screens::RightStatusBarProc;
+  return p;
+}
+
+class MainDisplayTest : public shell_test::PanelFixture {
+ protected:
+  int BoxesOpen() {
+    return H().Gui([] { return static_cast<int>(ui::ModalStack().size()); });
+  }
+  void Click(int id) {
+    H().Start([id] { ui::SendCommand(shell::WindowOf(WindowId::kViewSelection), id); });
+    H().Settle();
+  }
+  std::uint8_t RequestedPanelOptions() {
+    return static_cast<std::uint8_t>(f::StartValue(state_.link, f::kPanelOptions));
+  }
+  bool PanelOptionsPending() { return state_.link.pending.IsSet(f::ItemFor(f::kPanelOptions)); }
+
+  // The state block of a second start of the program.
+  shell::ShellState restarted_;
+};
+
+TEST_F(MainDisplayTest, BatchNoticeOncePerOccurrence) {
+  Start(ScreensPlugIns());
+  state_.link.status.WriteByte(179, 0x02);
+  state_.link.status.WriteByte(8, 1);
+  state_.link.status.WriteByte(188, 0x40);
+  H().Advance(1000);  // ten repaints of the picture
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(BoxesOpen(), 1);
+  Answer(u"OK");
+  H().Advance(1000);
+  EXPECT_EQ(BoxesOpen(), 0) << "the condition still holds: no second box";
+
+  // The condition ends and starts again: one more box.
+  state_.link.status.WriteByte(188, 0x00);
+  H().Advance(300);
+  state_.link.status.WriteByte(188, 0x40);
+  H().Advance(300);
+  EXPECT_EQ(BoxesOpen(), 1);
+  Answer(u"OK");
+  H().Settle();
+}
+
+TEST_F(MainDisplayTest, BatchDryingRefusesTheChartButSendsTheViewBit) {
+  Start(ScreensPlugIns());
+  // The dryer reports Celsius and the safety bits; the panel has asked for
+  // nothing yet.
+  state_.link.status.WriteByte(f::kPanelOptions.offset, f::kCelsius | f::kSafetyParameters);
+  state_.link.status.WriteByte(f::kDryingMode.offset, 1);
+  H().Gui([] { ui::ShowWindow(shell::WindowOf(WindowId::kViewSelection), true); });
+  const bool graph_shown = Visible(WindowId::kGraph);
+
+  Click(screens::kGraphViewButton);
+  ui::MessageBoxInfo box;
+  ASSERT_TRUE(OpenBox(box));
+  EXPECT_EQ(box.text, u"Graph is not available in Batch Drying.");
+  EXPECT_EQ(box.caption, u" REQUESTED FUNCTION NOT PERMITTED");
+  Answer(u"OK");
+  H().Settle();
+  EXPECT_TRUE(PanelOptionsPending());
+  EXPECT_EQ(RequestedPanelOptions(), f::kCelsius | f::kSafetyParameters | f::kGraphView);
+  EXPECT_TRUE(Visible(WindowId::kViewSelection));
+  EXPECT_EQ(Visible(WindowId::kGraph), graph_shown);
+}
+
+TEST_F(MainDisplayTest, GraphChoiceSurvivesARestart) {
+  Start(ScreensPlugIns());
+  H().Gui([] { ui::ShowWindow(shell::WindowOf(WindowId::kViewSelection), true); });
+  Click(screens::kGraphViewButton);
+  EXPECT_FALSE(Visible(WindowId::kViewSelection));
+  EXPECT_TRUE(Visible(WindowId::kGraph));
+  EXPECT_FALSE(Visible(WindowId::kCustomView));
+  EXPECT_EQ(RequestedPanelOptions() & f::kGraphView, f::kGraphView);
+
+  // A new start of the program reads the registry.
+  harness_.reset();
+  shell::SetState(nullptr);
+  shell::ResetWindowSet();
+  shell::ResetMainWindow();
+  registry_ =
+      std::make_unique<platform::Registry>(shell::RegistryFolder(platform::CurrentSettings()));
+  platform::SetProgramRegistry(registry_.get());
+  shell::ShellState& restarted = restarted_;
+  // The dryer keeps the requested view bit through the panel's restart.
+  restarted.link.status.WriteByte(f::kPanelOptions.offset, f::kGraphView);
+  harness_ = std::make_unique<ui::HeadlessHarness>([&restarted] {
+    ASSERT_TRUE(shell::StartPanel(restarted, ScreensPlugIns(), {}).has_value());
+  });
+  harness_->Start([&restarted] { shell::RunPanelLoop(restarted); });
+  EXPECT_EQ(restarted.panel_settings.screen_view_selection, 1);
+  EXPECT_TRUE(Visible(WindowId::kGraph));
+  EXPECT_FALSE(Visible(WindowId::kCustomView));
+  harness_.reset();
+}
+
+}  // namespace
