@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "screens/dryer_picture.h"
 #include "screens/plenum_view.h"
+#include "screens/software_info.h"
 #include "screens/status_bars.h"
 #include "screens/unload_status.h"
 #include "screens/view_selection.h"
@@ -123,6 +124,28 @@ TEST_F(MainDisplayTest, GraphChoiceSurvivesARestart) {
   EXPECT_TRUE(Visible(WindowId::kGraph));
   EXPECT_FALSE(Visible(WindowId::kCustomView));
   harness_.reset();
+}
+
+TEST_F(MainDisplayTest, SystemInformationShowsVersionAndMemoryThenCloses) {
+  Start(ScreensPlugIns());
+  H().Gui([] { ui::ShowWindow(shell::WindowOf(WindowId::kViewSelection), true); });
+  Click(screens::kSystemInfoButton);
+  ASSERT_EQ(TopDialogTemplate(), screens::kSystemInfoDialog);
+  EXPECT_FALSE(Visible(WindowId::kViewSelection));
+  const auto item = [this](int id) {
+    return H().Gui([id] { return ui::GetWindowText(ui::GetControl(ui::ModalStack().back(), id)); });
+  };
+  EXPECT_EQ(item(1245).substr(item(1245).size() - 6), u": 2.02");
+  const std::u16string memory = item(1248);
+  EXPECT_EQ(memory.substr(memory.size() - 6), u" Bytes");
+  H().Start([] { ui::SendCommand(ui::ModalStack().back(), 1244); });
+  H().Settle();
+  EXPECT_EQ(TopDialogTemplate(), 0);
+}
+
+TEST(SoftwareInfoTest, MemoryFiguresAreNotCutTo32Bits) {
+  EXPECT_EQ(screens::MemoryLine(u"Total Memory", 5'000'000'000ull),
+            u"Total Memory: 5000000000 Bytes");
 }
 
 }  // namespace
