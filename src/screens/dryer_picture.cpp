@@ -51,6 +51,26 @@ struct Painter {
   void Leader(int x0, int y0, int x1, int y1, Color color = look::kPenGrey, int width = 1) {
     c.Line({x0, y0}, {x1, y1}, {color, width});
   }
+  // The tall towers' leaders are 2 px wide.
+  void ThickLeader(int x0, int y0, int x1, int y1) { Leader(x0, y0, x1, y1, look::kPenGrey, 2); }
+  // The mark: the grey-background set over the tower, the black set beside
+  // it; byte 183 bit 1 chooses the second mark.
+  void Logo(bool over_tower, int x, int y) {
+    const bool two = Bit(s, 183, 1);
+    if (over_tower) {
+      Image(two ? kLogoTwoGreyImage : kLogoOneGreyImage, x, y);
+    } else {
+      Image(two ? kLogoTwoBlackImage : kLogoOneBlackImage, x, y);
+    }
+  }
+  // Fill and discharge rotors, left and right meter rolls.
+  void MovingParts(Tower tower, draw::Point fill, draw::Point discharge, draw::Point roll_a,
+                   draw::Point roll_b) {
+    Image(RotorImageNumber(tower, phases.fill_rotor), fill.x, fill.y);
+    Image(RotorImageNumber(tower, phases.discharge_rotor), discharge.x, discharge.y);
+    Image(MeterRollImageNumber(tower, phases.meter_roll_a), roll_a.x, roll_a.y);
+    Image(MeterRollImageNumber(tower, phases.meter_roll_b), roll_b.x, roll_b.y);
+  }
   // The temperature with its degree sign and unit, as the figures beside
   // the picture show it.
   std::u16string Temperature(int fahrenheit) const {
@@ -82,11 +102,10 @@ struct Painter {
 void SingleModuleImages(Painter& p) {
   const Snapshot& s = p.s;
   p.Image(kSingleTowerImage, 0, 25);
-  const bool logo_two = Bit(s, 183, 1);
   if (s.Byte(3) == 0) {
-    p.Image(logo_two ? kLogoTwoGreyImage : kLogoOneGreyImage, 75, 100);
+    p.Logo(true, 75, 100);
   } else {
-    p.Image(logo_two ? kLogoTwoBlackImage : kLogoOneBlackImage, 185, 100);
+    p.Logo(false, 185, 100);
   }
   switch (s.Byte(3)) {
     case 0:
@@ -104,10 +123,7 @@ void SingleModuleImages(Painter& p) {
     default:
       break;
   }
-  p.Image(RotorImageNumber(Tower::kSingle, p.phases.fill_rotor), 75, 35);
-  p.Image(RotorImageNumber(Tower::kSingle, p.phases.discharge_rotor), 75, 292);
-  p.Image(MeterRollImageNumber(Tower::kSingle, p.phases.meter_roll_a), 55, 282);
-  p.Image(MeterRollImageNumber(Tower::kSingle, p.phases.meter_roll_b), 107, 282);
+  p.MovingParts(Tower::kSingle, {75, 35}, {75, 292}, {55, 282}, {107, 282});
 }
 
 // The comb of leaders to the status lines: teeth every 10 px.
@@ -227,27 +243,21 @@ void TwoModuleImages(Painter& p) {
   const Snapshot& s = p.s;
   const int code = s.Byte(3);
   p.Image(kTwoModuleTowerImage, 15, 0);
-  const bool logo_two = Bit(s, 183, 1);
   if (code == 2) {
-    p.Image(logo_two ? kLogoTwoGreyImage : kLogoOneGreyImage, 60, 65);
+    p.Logo(true, 60, 65);
   } else {
-    p.Image(logo_two ? kLogoTwoBlackImage : kLogoOneBlackImage, 175, 65);
+    p.Logo(false, 175, 65);
   }
   if (code == 3) p.Fan(FanSize::kMedium, 4, 48, 60);
   if (code == 2 || code == 3) p.Fan(FanSize::kMedium, 3, 48, code == 2 ? 92 : 125);
   p.Fan(FanSize::kMedium, 2, 48, code == 1 ? 92 : 245);
   p.Fan(FanSize::kMedium, 1, 48, code == 1 ? 277 : 310);
-  p.Image(RotorImageNumber(Tower::kTwo, p.phases.fill_rotor), 63, 12);
-  p.Image(RotorImageNumber(Tower::kTwo, p.phases.discharge_rotor), 67, 380);
-  p.Image(MeterRollImageNumber(Tower::kTwo, p.phases.meter_roll_a), 49, 368);
-  p.Image(MeterRollImageNumber(Tower::kTwo, p.phases.meter_roll_b), 91, 368);
+  p.MovingParts(Tower::kTwo, {63, 12}, {67, 380}, {49, 368}, {91, 368});
 }
 
 void TwoModuleTexts(Painter& p) {
   const Snapshot& s = p.s;
-  const auto leader = [&](int x0, int y0, int x1, int y1) {
-    p.Leader(x0, y0, x1, y1, look::kPenGrey, 2);
-  };
+  const auto leader = [&p](int x0, int y0, int x1, int y1) { p.ThickLeader(x0, y0, x1, y1); };
   leader(143, 280, 143, 392);
   leader(125, 392, 153, 392);
   leader(105, 20, 153, 20);
@@ -283,11 +293,10 @@ void ThreeModuleImages(Painter& p) {
   const Snapshot& s = p.s;
   const int code = s.Byte(3);
   p.Image(kThreeModuleTowerImage, 25, 0);
-  const bool logo_two = Bit(s, 183, 1);
   if (code == 3) {
-    p.Image(logo_two ? kLogoTwoGreyImage : kLogoOneGreyImage, 52, 165);
+    p.Logo(true, 52, 165);
   } else {
-    p.Image(logo_two ? kLogoTwoBlackImage : kLogoOneBlackImage, 152, 165);
+    p.Logo(false, 152, 165);
   }
   struct Placement {
     int code;
@@ -303,17 +312,12 @@ void ThreeModuleImages(Painter& p) {
     if (placement.code != code) continue;
     for (int n = 1; n <= placement.count; ++n) p.Fan(FanSize::kSmall, n, 46, placement.y[n - 1]);
   }
-  p.Image(RotorImageNumber(Tower::kThree, p.phases.fill_rotor), 60, 5);
-  p.Image(RotorImageNumber(Tower::kThree, p.phases.discharge_rotor), 62, 395);
-  p.Image(MeterRollImageNumber(Tower::kThree, p.phases.meter_roll_a), 52, 388);
-  p.Image(MeterRollImageNumber(Tower::kThree, p.phases.meter_roll_b), 77, 388);
+  p.MovingParts(Tower::kThree, {60, 5}, {62, 395}, {52, 388}, {77, 388});
 }
 
 void ThreeModuleTexts(Painter& p) {
   const Snapshot& s = p.s;
-  const auto leader = [&](int x0, int y0, int x1, int y1) {
-    p.Leader(x0, y0, x1, y1, look::kPenGrey, 2);
-  };
+  const auto leader = [&p](int x0, int y0, int x1, int y1) { p.ThickLeader(x0, y0, x1, y1); };
   leader(100, 15, 138, 15);
   p.Text(p.MoistureIn(), {142, 0, 242, 40}, 30, 800, look::kMidGreen);
   leader(115, 215, 138, 215);

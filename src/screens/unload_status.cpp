@@ -2,9 +2,9 @@
 
 #include "look/palette.h"
 #include "look/text.h"
-#include "platform/ui/control_classes.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "screens/child_buttons.h"
 #include "shell/plug_ins.h"
 #include "shell/shell_state.h"
 
@@ -18,11 +18,6 @@ namespace {
 constexpr look::Color kFigures{115, 185, 185};
 constexpr look::Color kBand{215, 185, 185};
 
-struct ChildButton {
-  int id;
-  draw::Rect rect;
-  const char16_t* name;
-};
 constexpr ChildButton kButtons[] = {
     {kSpeedSelectButton, draw::Rect::FromSize(132, 0, 108, 70), u"UNLOAD_MR_SPEED_SELECT_BUTTON"},
     {kUnloadFiguresButton, draw::Rect::FromSize(2, 72, 236, 76), u"UNLOAD_STATUS_SELECT_BUTTON"},
@@ -30,19 +25,6 @@ constexpr ChildButton kButtons[] = {
 
 Snapshot Status() {
   return shell::State().link.status.Snapshot();
-}
-
-void CreateButtons(ui::Window window) {
-  for (const ChildButton& b : kButtons) {
-    ui::CreateParams p;
-    p.class_name = std::string(ui::kButtonClass);
-    p.text = b.name;
-    p.rect = b.rect;
-    p.style = std::uint32_t{ui::kButtonOwnerDraw} | ui::kStyleVisible;
-    p.parent = window;
-    p.id = b.id;
-    ui::CreateWindow(p);
-  }
 }
 
 void PaintWindow(draw::Canvas& canvas) {
@@ -120,7 +102,7 @@ std::uint32_t TotalBushels(const Snapshot& s) {
 ui::LResult UnloadStatusProc(ui::Window window, const ui::Message& message) {
   switch (message.id) {
     case ui::MessageId::kCreate:
-      CreateButtons(window);
+      CreateChildButtons(window, kButtons);
       return 0;
     case ui::MessageId::kPaint:
       if (message.canvas) PaintWindow(*message.canvas);

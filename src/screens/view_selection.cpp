@@ -7,10 +7,10 @@
 #include "look/picture_button.h"
 #include "platform/process.h"
 #include "platform/registry.h"
-#include "platform/ui/control_classes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "screens/child_buttons.h"
 #include "screens/software_info.h"
 #include "shell/panel_settings.h"
 #include "shell/plug_ins.h"
@@ -28,34 +28,23 @@ namespace {
 constexpr int kTitleText = 469;
 constexpr std::u16string_view kNotPermitted = u" REQUESTED FUNCTION NOT PERMITTED";
 
-struct ViewButton {
-  const char16_t* name;
-  draw::Rect rect;
-  int id;
-  int picture;  // language button picture
-};
-constexpr std::array<ViewButton, kViewButtonCount> kViewButtons = {{
-    {u"CHART VIEW BUTTON", draw::Rect::FromSize(10, 10, 200, 50), kChartViewButton, 42},
-    {u"GRAPH VIEW BUTTON", draw::Rect::FromSize(10, 70, 200, 50), kGraphViewButton, 43},
-    {u"MANUALS BUTTON", draw::Rect::FromSize(10, 130, 200, 50), kManualsButton, 44},
-    {u"HISTORY BUTTON", draw::Rect::FromSize(230, 10, 200, 50), kHistoryButton, 45},
-    {u"HISTORY BUTTON", draw::Rect::FromSize(230, 70, 200, 50), kSystemInfoButton, 46},
-    {u"SOFTWARE INFO BUTTON", draw::Rect::FromSize(230, 130, 200, 50), kReleaseNotesButton, 47},
-    {u"EXIT VIEW BUTTON", draw::Rect::FromSize(151, 190, 158, 41), kExitViewButton, 41},
+// The buttons (window name, place, id) and, beside them, their language
+// pictures.
+constexpr std::array<ChildButton, kViewButtonCount> kViewButtons = {{
+    {kChartViewButton, draw::Rect::FromSize(10, 10, 200, 50), u"CHART VIEW BUTTON"},
+    {kGraphViewButton, draw::Rect::FromSize(10, 70, 200, 50), u"GRAPH VIEW BUTTON"},
+    {kManualsButton, draw::Rect::FromSize(10, 130, 200, 50), u"MANUALS BUTTON"},
+    {kHistoryButton, draw::Rect::FromSize(230, 10, 200, 50), u"HISTORY BUTTON"},
+    {kSystemInfoButton, draw::Rect::FromSize(230, 70, 200, 50), u"HISTORY BUTTON"},
+    {kReleaseNotesButton, draw::Rect::FromSize(230, 130, 200, 50), u"SOFTWARE INFO BUTTON"},
+    {kExitViewButton, draw::Rect::FromSize(151, 190, 158, 41), u"EXIT VIEW BUTTON"},
 }};
+constexpr std::array<int, kViewButtonCount> kViewPictures = {42, 43, 44, 45, 46, 47, 41};
 
 void OnCreate(ui::Window window, ViewSelectionData& data) {
-  for (std::size_t i = 0; i < kViewButtons.size(); ++i) {
-    const ViewButton& b = kViewButtons[i];
-    ui::CreateParams p;
-    p.class_name = std::string(ui::kButtonClass);
-    p.text = b.name;
-    p.rect = b.rect;
-    p.style = std::uint32_t{ui::kButtonOwnerDraw} | ui::kStyleVisible;
-    p.parent = window;
-    p.id = b.id;
-    ui::CreateWindow(p);
-    data.pictures[i] = std::make_unique<lang::PictureSlot>(b.picture);
+  CreateChildButtons(window, kViewButtons);
+  for (std::size_t i = 0; i < kViewPictures.size(); ++i) {
+    data.pictures[i] = std::make_unique<lang::PictureSlot>(kViewPictures[i]);
     data.pictures[i]->Load();
   }
 }
