@@ -30,8 +30,18 @@ Snapshot Status() {
 void PaintWindow(draw::Canvas& canvas) {
   const Snapshot s = Status();
   canvas.FillRect(canvas.Clip(), look::kBlack);
-  look::WriteLine(canvas, look::DefaultFace(70, 900), MeterRollSpeedText(Be16(s, 197)),
-                  {0, 0, 120, 65}, kFigures, draw::kTextRight);
+  // The speed in the largest figures that fit the box: at the full 70 px
+  // and heavy weight the panel's face is wider than the box from 10.0 up,
+  // and a cut first digit would misread from across the yard.
+  constexpr draw::Rect kSpeedBox{0, 0, 120, 65};
+  const std::u16string speed = MeterRollSpeedText(Be16(s, 197));
+  int height = 70;
+  while (height > 30 &&
+         draw::MeasureText(look::DefaultFace(height, 900), speed).width > kSpeedBox.Width()) {
+    height -= 2;
+  }
+  look::WriteLine(canvas, look::DefaultFace(height, 900), speed, kSpeedBox, kFigures,
+                  draw::kTextRight | draw::kTextVCenter);
   const draw::Pen pen{look::kLineGrey, 1};
   canvas.Line({235, 0}, {235, 190}, pen);
   canvas.Line({130, 5}, {130, 65}, pen);
