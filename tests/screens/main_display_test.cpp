@@ -14,6 +14,14 @@
 #include "screens/view_selection.h"
 #include "shell/panel_fixture.h"
 
+// The view selection loads its button pictures through SDL's BMP decoder,
+// which keeps a pixel format it allocated until SDL_Quit; the program quits
+// SDL with its display, this test process never starts SDL. Only SDL's own
+// allocations are excused; the panel's code keeps the leak check.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2";
+}
+
 namespace {
 
 namespace ui = platform::ui;
