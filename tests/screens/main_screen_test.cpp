@@ -88,6 +88,25 @@ TEST_P(MainScreenTest, ShowsItsVariantAnimated) {
   EXPECT_TRUE(session.Quit());
 }
 
+// The simulator's variant command changes the dryer under a running
+// panel: the tower gives way to the bin.
+TEST(MainScreenVariantTest, SimulatorSwitchesTowerToBin) {
+  test_support::DryerSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(session.Simulator().Ask("variant bin"), "ok variant bin");
+  // The bin's lamp at (118, 80) inside the border: green while all is well.
+  bool bin_shown = false;
+  for (int attempt = 0; attempt < 40 && !bin_shown; ++attempt) {
+    const std::optional<draw::Surface> shot = session.Shot();
+    ASSERT_TRUE(shot);
+    const draw::Color lamp = shot->At(2 + 121, 2 + 84);
+    bin_shown = lamp.g > 200 && lamp.r < 50 && lamp.b < 50;
+    if (!bin_shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  EXPECT_TRUE(bin_shown) << "the bin picture did not come";
+  EXPECT_TRUE(session.Quit());
+}
+
 constexpr draw::Point kBorder{2, 2};
 constexpr draw::Rect At(int x, int y, int w, int h) {
   return draw::Rect::FromSize(x + kBorder.x, y + kBorder.y, w, h);
