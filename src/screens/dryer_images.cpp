@@ -258,7 +258,21 @@ void PaintBin(Surface& out) {
   for (int x : {18, 52, 94, 128}) c.FillRect({x, 300, x + 4, 356}, kSteelDark);
 }
 
+// The bin's moving parts and lamps sit on the bin: each is painted over
+// the part of the bin picture it covers, so no black box shows round it.
+// `at` is where the screen places the part over the bin.
+void OverBin(Surface& out, draw::Point at) {
+  static const Surface bin = [] {
+    Surface s(150, 360);
+    PaintBin(s);
+    return s;
+  }();
+  Canvas c(out);
+  c.Blit({-at.x, -at.y}, bin);
+}
+
 void PaintBinDrum(Surface& out, int phase) {
+  OverBin(out, {51, 232});
   Canvas c(out);
   c.FillRect({0, 2, 46, 26}, kSteelDark);
   c.FillRect({0, 2, 46, 4}, kSteelLight);
@@ -279,6 +293,7 @@ void GrainStream(Canvas& c, int left, int right, int top, int bottom, int phase)
 }
 
 void PaintBinSpout(Surface& out, int phase) {
+  OverBin(out, {43, 10});
   Canvas c(out);
   FillPolygon(c, {{0, 0}, {43, 0}, {27, 16}, {16, 16}}, kSteel);
   c.FillRect({16, 16, 27, 24}, kSteel);
@@ -286,12 +301,14 @@ void PaintBinSpout(Surface& out, int phase) {
 }
 
 void PaintBinHopper(Surface& out, int phase) {
+  OverBin(out, {55, 308});
   Canvas c(out);
   FillPolygon(c, {{0, 0}, {38, 0}, {24, 18}, {14, 18}}, kSteel);
   GrainStream(c, 12, 27, 2, 14, phase);
 }
 
 void PaintBinPipe(Surface& out, int phase) {
+  OverBin(out, {66, 326});
   Canvas c(out);
   c.FillRect({0, 2, 71, 14}, kSteelDark);
   c.FillRect({0, 2, 71, 3}, kSteelLight);
@@ -301,11 +318,14 @@ void PaintBinPipe(Surface& out, int phase) {
 }
 
 void PaintLamp(Surface& out, Color color) {
+  OverBin(out, {118, 80});
   Canvas c(out);
-  Disc(c, {3, 4}, 3.4, color);
+  Disc(c, {3, 4}, 3.6, kPerforation);
+  Disc(c, {3, 4}, 2.8, color);
 }
 
 void PaintArrowLamp(Surface& out, Color color) {
+  OverBin(out, {93, 53});
   Canvas c(out);
   FillPolygon(c, {{0, 2}, {6, 2}, {6, 0}, {11, 4.5}, {6, 9}, {6, 7}, {0, 7}}, color);
 }
