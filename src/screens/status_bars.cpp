@@ -113,6 +113,8 @@ void PaintLeftBar(draw::Canvas& canvas) {
 // The left bar repaints when what it shows would change: the clock's
 // second, the blink phase (for the notice) and the airflow bytes.
 void WatchLeftBar(ui::Window window, LeftBarData& data) {
+  // A hidden bar is painted afresh when it is shown.
+  if (!ui::IsWindowVisible(window)) return;
   shell::ShellState& state = shell::State();
   const Snapshot s = state.link.status.Snapshot();
   const std::int64_t second = platform::ToCalendarMs(platform::ProgramClock().Local()) / 1000;

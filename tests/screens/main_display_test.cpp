@@ -25,6 +25,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 namespace ui = platform::ui;
+namespace draw = platform::draw;
 namespace f = dryer_link;
 using shell::WindowId;
 
@@ -192,6 +193,30 @@ TEST_F(MainDisplayTest, MainDisplayAndViewSelectionLookAsTheirReferences) {
   H().Advance(300);
   EXPECT_TRUE(test_support::MatchesReference(H().Screenshot(),
                                              "screens/references/view_selection.png", kTolerance));
+}
+
+// The left bar repaints by itself: its notice blinks with the fast tick's
+// phase, and a change of the airflow bytes shows at once.
+TEST_F(MainDisplayTest, LeftBarNoticeBlinksWithTheBlinkPhase) {
+  Start(ScreensPlugIns());
+  H().Gui([] {
+    ui::ShowWindow(shell::WindowOf(WindowId::kDryerPicture), false);
+    ui::ShowWindow(shell::WindowOf(WindowId::kDryerLeftStatusBar), true);
+  });
+  H().Advance(500);
+  EXPECT_NE(H().Pixel(10, 10), (draw::Color{255, 0, 0})) << "no notice yet";
+  state_.link.status.WriteByte(145, 0x04);
+  int red = 0;
+  int dark = 0;
+  for (int step = 0; step < 16; ++step) {
+    H().Advance(175);
+    const bool on = H().Gui([this] { return (state_.ticks.blink_bits & shell::kBlinkOn) != 0; });
+    const bool shows_red = H().Pixel(10, 10) == draw::Color{255, 0, 0};
+    EXPECT_EQ(shows_red, on) << "step " << step;
+    (shows_red ? red : dark)++;
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(dark, 0);
 }
 
 TEST(SoftwareInfoTest, MemoryFiguresAreNotCutTo32Bits) {
