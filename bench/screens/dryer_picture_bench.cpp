@@ -12,7 +12,9 @@ namespace draw = platform::draw;
 
 screens::Snapshot RunningDryer(int modules_code, int fh_code, int type_switches) {
   screens::Snapshot s;
-  const auto set = [&s](int offset, int value) { s.bytes[offset] = static_cast<std::uint8_t>(value); };
+  const auto set = [&s](int offset, int value) {
+    s.bytes[offset] = static_cast<std::uint8_t>(value);
+  };
   set(3, fh_code);
   set(4, modules_code);
   set(225, type_switches);
