@@ -219,6 +219,19 @@ TEST_F(MainDisplayTest, LeftBarNoticeBlinksWithTheBlinkPhase) {
   EXPECT_GT(dark, 0);
 }
 
+TEST_F(MainDisplayTest, ReleaseNotesOpenOverTheScreenAndClose) {
+  Start(ScreensPlugIns());
+  H().Gui([] { ui::ShowWindow(shell::WindowOf(WindowId::kViewSelection), true); });
+  Click(screens::kReleaseNotesButton);
+  ASSERT_EQ(TopDialogTemplate(), screens::kReleaseNotesDialog);
+  EXPECT_TRUE(
+      test_support::MatchesReference(H().Screenshot(), "screens/references/release_notes.png", 16));
+  H().Start([] { ui::SendCommand(ui::ModalStack().back(), 1332); });
+  H().Settle();
+  EXPECT_EQ(TopDialogTemplate(), 0);
+  EXPECT_FALSE(Visible(WindowId::kViewSelection));
+}
+
 TEST(SoftwareInfoTest, MemoryFiguresAreNotCutTo32Bits) {
   EXPECT_EQ(screens::MemoryLine(u"Total Memory", 5'000'000'000ull),
             u"Total Memory: 5000000000 Bytes");
