@@ -51,11 +51,9 @@ int WarmUpGap(const Snapshot& s) {
     }
     case 1:
       return Le16Signed(s, 149) - Le16Signed(s, 91);
-    case 2:
-      return Le16Signed(s, 149) - Le16Signed(s, 89);
     default:
-      // A reading code the dryer does not send shows no gap.
-      return 0;
+      // 2, and any code the dryer does not send: the last reading.
+      return Le16Signed(s, 149) - Le16Signed(s, 89);
   }
 }
 

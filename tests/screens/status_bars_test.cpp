@@ -78,6 +78,8 @@ TEST(RightBarTest, WarmUpGapInBothUnits) {
   // The reading in force.
   const Frame g = Loaded().Set(224, 0x08).Set(188, 0x40).Le16(149, 200).Set(184, 2).Le16(89, 150);
   EXPECT_EQ(Bar(g).text, Id(308) + u" [- 50 \u00B0F]");
+  EXPECT_EQ(Bar(Frame(g).Set(184, 9)).text,
+            Id(308) + u" [- 50 \u00B0F]");  // out of range: the last
 }
 
 TEST(RightBarTest, AutoStartAndTheRulesAboveIt) {
