@@ -28,10 +28,20 @@
 #include "screens/status_bars.h"
 #include "screens/unload_status.h"
 #include "screens/view_selection.h"
+#include "setup/batch_counter_reset.h"
+#include "setup/hardware_setup.h"
+#include "setup/language_selection.h"
+#include "setup/plenum_manager.h"
+#include "setup/setup_menus.h"
+#include "setup/switch_notice.h"
+#include "setup/unload_parameters.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
 #include "shell/window_set.h"
+#include "warnings/history_screen.h"
+#include "warnings/shutdown_help.h"
+#include "warnings/warning_window.h"
 
 namespace dryer {
 
@@ -85,20 +95,24 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"VIEW_SELECTION_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<screens::ViewSelectionData, screens::ViewSelectionProc>)},
-    {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
+    {"WARNING_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<warnings::WarningWindowData, warnings::WarningWindowProc>)},
+    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},      // logs/
+    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},  // logs/
     {"CUSTOM_VIEW_WINDOW", BuiltScreen(screens::PlenumViewProc)},
     {"UNLOAD_STATUS_WINDOW", BuiltScreen(screens::UnloadStatusProc)},
     {"DRYER_LEFT_STATUS_BAR_WINDOW",
      BuiltScreen(platform::ui::ServeWithData<screens::LeftBarData, screens::LeftStatusBarProc>)},
     {"DRYER_RIGHT_STATUS_BAR_WINDOW", BuiltScreen(screens::RightStatusBarProc)},
     {"BUTTON_BAR_WINDOW", BuiltScreen(screens::ButtonBarProc)},
-    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                  // setup/
-    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                   // setup/
-    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},               // setup/
-    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},  // setup/
-    {"GRAPH_WINDOW", ScreenNotBuilt()},                         // logs/
+    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},  // setup/
+    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},   // setup/
+    {"SETUP_SELECTION_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
+    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>)},
+    {"GRAPH_WINDOW", ScreenNotBuilt()},  // logs/
     {"DRYER_PIC_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<screens::DryerPictureData, screens::DryerPictureProc>)},
@@ -114,7 +128,17 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {166, DialogNotBuilt()},                        // setup/: meter roll speed
     {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
     {258, DialogNotBuilt()},                        // logs/: data logger setup
-    {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+    {614, BuiltDialog(setup::ServeSwitchNotice)},
+    {599, BuiltDialog(setup::ServeBatchCounterReset)},
+    {615, BuiltDialog(setup::ServeLanguageSelection)},
+    {164, BuiltDialog(setup::ServeHardwareSetup)},
+    {513, BuiltDialog(setup::ServeUnloadParameters)},
+    {514, BuiltDialog(setup::ServePlenumManager)},
+    {169, BuiltDialog(warnings::ServeShutdownHelp)},
+    {197, BuiltDialog(warnings::ServeHistoryScreen)},
+    {609, BuiltDialog(warnings::ServeClearQuestion)},
+    {610, BuiltDialog(warnings::ServeExportQuestion)},
+    {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
 }};
 
 // What a table can have wrong.
