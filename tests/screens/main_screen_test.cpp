@@ -107,6 +107,21 @@ TEST(MainScreenVariantTest, SimulatorSwitchesTowerToBin) {
   EXPECT_TRUE(session.Quit());
 }
 
+// VIEW, then HISTORY: the shutdown history screen opens over the hidden
+// view selection.
+TEST(MainScreenViewTest, HistoryButtonOpensTheShutdownHistory) {
+  test_support::DryerSession session;
+  ASSERT_TRUE(session.Start());
+  test_support::AutomationClient& panel = session.Panel();
+  ASSERT_EQ(panel.Ask("click 34820"), "ok");  // VIEW
+  ASSERT_EQ(panel.Ask("visible VIEW_SELECTION_WINDOW"), "ok 1");
+  ASSERT_EQ(panel.Ask("click 36901"), "ok");  // HISTORY
+  EXPECT_EQ(panel.Ask("visible VIEW_SELECTION_WINDOW"), "ok 0");
+  // The history screen's scroll button.
+  EXPECT_EQ(panel.Ask("state 1107").rfind("ok visible=1", 0), 0u) << panel.Ask("state 1107");
+  EXPECT_TRUE(session.Quit());
+}
+
 constexpr draw::Point kBorder{2, 2};
 constexpr draw::Rect At(int x, int y, int w, int h) {
   return draw::Rect::FromSize(x + kBorder.x, y + kBorder.y, w, h);
