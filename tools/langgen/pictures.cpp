@@ -117,7 +117,7 @@ draw::Surface RenderButtonPicture(const ButtonLabel& label, int size) {
 }
 
 draw::Surface RenderWarningPicture(const std::u16string& node_title,
-                                   const std::u16string& warning_text) {
+                                   const std::u16string& warning_text, const std::u16string& note) {
   const int w = kWarningPictureWidth;
   const int h = kWarningPictureHeight;
   draw::Surface surface(w, h, draw::Rgb(240, 240, 232));
@@ -132,9 +132,8 @@ draw::Surface RenderWarningPicture(const std::u16string& node_title,
   draw::DrawText(canvas, text_font, warning_text, {160, 64, w - 15, h - 40},
                  draw::kTextLeft | draw::kTextWordBreak, {draw::Rgb(0, 0, 0)});
   const draw::Font note_font("Tahoma", 14, 400);
-  draw::DrawText(canvas, note_font, u"The steps to take are listed below.",
-                 {160, h - 34, w - 15, h - 12}, draw::kTextLeft | draw::kTextSingleLine,
-                 {draw::Rgb(60, 60, 60)});
+  draw::DrawText(canvas, note_font, note, {160, h - 34, w - 15, h - 12},
+                 draw::kTextLeft | draw::kTextSingleLine, {draw::Rgb(60, 60, 60)});
   return surface;
 }
 

@@ -226,6 +226,11 @@ std::pair<const SizedFont::Face*, unsigned> SizedFont::Lookup(char32_t c) const 
   return {main_.get(), index};
 }
 
+bool SizedFont::HasGlyph(char32_t c) const {
+  if (IsZeroWidth(c)) return true;
+  return Lookup(c).second != 0;
+}
+
 const Glyph& SizedFont::Render(char32_t c, int phase) const {
   auto glyph = std::make_unique<Glyph>();
   const auto [face_data, index] = Lookup(c);

@@ -308,6 +308,12 @@ TEST(TextTest, CharactersMissingFromTheMainFaceComeFromTheFallback) {
   for (char16_t c : {u'\u0416', u'\u0142', u'\u0151', u'\u021b'}) {
     EXPECT_NE(render(c), missing) << static_cast<int>(c);
   }
+  // The same faces decide what MissingGlyphs reports: the fallback's heart
+  // is drawn, the private-use character is not, line ends and the
+  // byte-order mark draw nothing and are never reported, and a repeated
+  // missing character is named once.
+  EXPECT_EQ(MissingGlyphs(font, u"A\u0416\u2665\r\n\t\ufeff"), U"");
+  EXPECT_EQ(MissingGlyphs(Font("Tahoma", 12, 700), u"x\ue000y\ue000\ue001"), U"\ue000\ue001");
 }
 
 }  // namespace
