@@ -22,6 +22,7 @@
 #include "platform/utf.h"
 #include "warnings/warning_tables.h"
 
+namespace tests {
 namespace {
 
 namespace draw = platform::draw;
@@ -71,6 +72,19 @@ class EveryLanguageTest : public ::testing::TestWithParam<lang::LanguageInfo> {
   }
   LanguageData data_{GetParam().number};
 };
+
+}  // namespace
+}  // namespace tests
+
+namespace lang {
+// Names the language in test output instead of dumping its bytes.
+void PrintTo(const LanguageInfo& language, std::ostream* out) {
+  *out << language.name;
+}
+}  // namespace lang
+
+namespace tests {
+namespace {
 
 std::string LanguageName(const ::testing::TestParamInfo<lang::LanguageInfo>& info) {
   return std::string(info.param.name);
@@ -171,6 +185,14 @@ const draw::Font& CommonLabelFont() {
 int RoomAround(int english_width) {
   return std::max(english_width * 5 / 4, english_width + 30);
 }
+// A caption (a text with a leading blank) has the caption bar of its
+// window, at the bar's font; the narrowest captioned window of the panel
+// leaves this much of it to the text.
+const draw::Font& CaptionFont() {
+  static const draw::Font font("Tahoma", 14, 700);
+  return font;
+}
+constexpr int kCaptionRoom = 400;
 
 TEST_P(EveryLanguageTest, EveryStringFitsItsBox) {
   std::vector<std::u16string> english;
@@ -193,8 +215,14 @@ TEST_P(EveryLanguageTest, EveryStringFitsItsBox) {
           << "id " << id << " (" << box->what << "): " << Utf8(text);
       continue;
     }
-    const int english_width =
-        draw::MeasureText(CommonLabelFont(), english[static_cast<std::size_t>(id - 1)]).width;
+    const std::u16string& wording = english[static_cast<std::size_t>(id - 1)];
+    if (wording.front() == u' ') {
+      EXPECT_LE(draw::MeasureText(CaptionFont(), text).width,
+                std::max(kCaptionRoom, RoomAround(draw::MeasureText(CaptionFont(), wording).width)))
+          << "id " << id << " (caption): " << Utf8(text);
+      continue;
+    }
+    const int english_width = draw::MeasureText(CommonLabelFont(), wording).width;
     EXPECT_LE(draw::MeasureText(CommonLabelFont(), text).width, RoomAround(english_width))
         << "id " << id << ": " << Utf8(text);
   }
@@ -305,10 +333,18 @@ std::vector<int> LabelLineHeights(const draw::Surface& picture) {
   return heights;
 }
 
-// The height of a label's capitals: its shortest line.
+// The height of a label's capitals: its shortest line. Accents standing
+// clear above their capitals (the dots of Ä, the ring of Å) make runs of a
+// few rows of their own; they are no line.
 int CapitalHeight(const draw::Surface& picture) {
   const std::vector<int> heights = LabelLineHeights(picture);
-  return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end());
+  if (heights.empty()) return 0;
+  const int tallest = *std::max_element(heights.begin(), heights.end());
+  int shortest = tallest;
+  for (int height : heights) {
+    if (3 * height >= tallest) shortest = std::min(shortest, height);
+  }
+  return shortest;
 }
 
 TEST_P(EveryLanguageTest, ButtonsSeenTogetherShareOneTextSizeAndNoLabelIsTiny) {
@@ -392,3 +428,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguageTest, ::testing::ValuesIn(lang:
                          LanguageName);
 
 }  // namespace
+}  // namespace tests
