@@ -317,6 +317,7 @@ std::vector<int> LabelLineHeights(const draw::Surface& picture) {
     row_ink.push_back(ink);
   }
   row_ink.push_back(0);
+  const int picture_fullest = *std::max_element(row_ink.begin(), row_ink.end());
   std::vector<int> heights;
   std::size_t start = 0;
   for (std::size_t y = 0; y < row_ink.size(); ++y) {
@@ -324,6 +325,12 @@ std::vector<int> LabelLineHeights(const draw::Surface& picture) {
     if (y > start) {
       const int fullest = *std::max_element(row_ink.begin() + static_cast<long>(start),
                                             row_ink.begin() + static_cast<long>(y));
+      // Accents standing clear above their capitals (the dots of Ä, the
+      // acute of Ó) make short, sparse runs of their own: no line.
+      if (4 * fullest < picture_fullest) {
+        start = y + 1;
+        continue;
+      }
       heights.push_back(static_cast<int>(std::count_if(
           row_ink.begin() + static_cast<long>(start), row_ink.begin() + static_cast<long>(y),
           [&](int ink) { return 3 * ink >= fullest; })));
@@ -333,9 +340,9 @@ std::vector<int> LabelLineHeights(const draw::Surface& picture) {
   return heights;
 }
 
-// The height of a label's capitals: its shortest line. Accents standing
-// clear above their capitals (the dots of Ä, the ring of Å) make runs of a
-// few rows of their own; they are no line.
+// The height of a label's capitals: its shortest line. An accent run
+// that still passes as a line (a long row of them) is far shorter than the
+// capitals: runs under a third of the tallest are left out too.
 int CapitalHeight(const draw::Surface& picture) {
   const std::vector<int> heights = LabelLineHeights(picture);
   if (heights.empty()) return 0;
