@@ -290,6 +290,28 @@ TEST(TextTest, DegreeSignAndInvisibleMarks) {
   EXPECT_EQ(MeasureText(font, u"\ufeffHELP").width, MeasureText(font, u"HELP").width);
 }
 
+TEST(FontTest, BoldNeverThinsAStrokeOfALetter) {
+  // Each letter's last stroke (the right edge of its ink) carries at least
+  // as much ink bold as regular: the bar of the capital YERU, wound the
+  // wrong way in the face, once came out thinner bold.
+  auto right_stroke_ink = [](const Font& font, char16_t c) {
+    Surface s(60, 60, kBack);
+    Canvas canvas(s);
+    DrawTextAt(canvas, font, std::u16string(1, c), {8, 8}, {kInk});
+    const Rect ink = InkBounds(s);
+    int sum = 0;
+    for (int y = ink.top; y < ink.bottom; ++y) {
+      for (int x = ink.right - ink.Width() / 4; x < ink.right; ++x) sum += s.At(x, y).r;
+    }
+    return sum;
+  };
+  for (char16_t c : {u'\u042B', u'\u044B', u'H', u'\u0418'}) {
+    EXPECT_GE(right_stroke_ink(Font("Tahoma", 32, 700), c),
+              right_stroke_ink(Font("Tahoma", 32, 400), c))
+        << static_cast<int>(c);
+  }
+}
+
 TEST(TextTest, CharactersMissingFromTheMainFaceComeFromTheFallback) {
   const Font font("Tahoma", 24, 500);
   // U+2665 (heart) is not in the Tahoma-metric face; U+E000 is in neither
