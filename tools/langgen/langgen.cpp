@@ -368,6 +368,9 @@ void BuildWarnings(const Sources& sources, const fs::path& folder) {
       const auto bytes = EncodeUtf16Lines(help);
       if (bytes.size() > 16384) Fail(where, "help text over 16384 bytes");
       WriteFile(folder / "WarningBitmaps" / HelpName(node.help_node, w.number, "txt"), bytes);
+      const std::string overflow = WarningPictureOverflow(
+          ToUtf16(title, where), ToUtf16(shown, where), ToUtf16(note, where));
+      if (!overflow.empty()) Fail(where + " warning " + std::to_string(w.number), overflow);
       const draw::Surface picture =
           RenderWarningPicture(ToUtf16(title, where), ToUtf16(shown, where), ToUtf16(note, where));
       WriteFile(folder / "WarningBitmaps" / HelpName(node.help_node, w.number, "bmp"),

@@ -42,6 +42,10 @@ platform::draw::Surface RenderButtonPicture(const ButtonLabel& label, int size);
 // the help text below it.
 inline constexpr int kWarningPictureWidth = 500;
 inline constexpr int kWarningPictureHeight = 190;
+// Why the title, the warning text or the note would not fit the help
+// picture's boxes; empty when they all fit.
+std::string WarningPictureOverflow(const std::u16string& node_title,
+                                   const std::u16string& warning_text, const std::u16string& note);
 platform::draw::Surface RenderWarningPicture(const std::u16string& node_title,
                                              const std::u16string& warning_text,
                                              const std::u16string& note);
