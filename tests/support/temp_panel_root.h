@@ -30,10 +30,15 @@ class TempPanelRoot {
   std::string Disk() const { return dir_ + "/panel/Hard Disk"; }
   std::string Usb() const { return dir_ + "/usb"; }
 
-  // Copies the English language folder and the common pictures that the
-  // build generates (target language_data) onto the disk, as an installed
-  // panel has them. False, with the reason in `error`, when they are missing.
-  bool InstallEnglish(std::string* error = nullptr) const;
+  // Copies the language folders (every language the build generates) and
+  // the common pictures (target language_data) onto the disk, as an
+  // installed panel has them. False, with the reason in `error`, when they
+  // are missing.
+  bool InstallLanguages(std::string* error = nullptr) const;
+
+  // Writes the language configuration file naming `language` ("Russian"),
+  // as the language selection leaves it. False when it cannot be written.
+  bool SelectLanguage(const std::string& language) const;
 
   // "--root ROOT --usb USB" for a program of the suite.
   std::vector<std::string> ProgramArgs() const;
