@@ -28,7 +28,7 @@ DryerSession::~DryerSession() {
 ::testing::AssertionResult DryerSession::Start() {
   if (!root_.Ok()) return ::testing::AssertionFailure() << "no temporary panel root";
   std::string error;
-  if (!root_.InstallLanguages(&error)) return ::testing::AssertionFailure() << error;
+  if (!root_.InstallEnglish(&error)) return ::testing::AssertionFailure() << error;
   if (!options_.language.empty() && !root_.SelectLanguage(options_.language)) {
     return ::testing::AssertionFailure() << "cannot write the language configuration";
   }

@@ -30,7 +30,7 @@ TempPanelRoot::~TempPanelRoot() {
   fs::remove_all(dir_, ec);
 }
 
-bool TempPanelRoot::InstallLanguages(std::string* error) const {
+bool TempPanelRoot::InstallEnglish(std::string* error) const {
   const fs::path generated = fs::path(PANEL_LANGUAGE_DATA_DIR) / "Hard Disk";
   std::error_code ec;
   for (const char* folder : {"Languages", "CommonBitmaps"}) {
