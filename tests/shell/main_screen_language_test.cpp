@@ -1,9 +1,9 @@
 // The main screen in the language the configuration file names: every
-// picture of the button bar follows it, and English comes back when the
-// file names English again. Today the main display's windows above the bar
-// are the shell's stand-ins, captioned in English at creation; when they
-// draw their own texts, regenerate the three references with
-// scripts/update-references and review them: their texts must change too.
+// picture of the button bar and the texts of the dryer picture, the status
+// bar and the plenum view follow it, and English comes back when the file
+// names English again. The main display's windows are still growing: when
+// one changes on purpose, regenerate the three references with
+// scripts/update-references and review them in all three languages.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -51,7 +51,7 @@ int ChangedPixels(const draw::Surface& a, const draw::Surface& b, const draw::Re
   return changed;
 }
 
-TEST(MainScreenLanguageTest, EveryButtonPictureFollowsTheConfiguredLanguage) {
+TEST(MainScreenLanguageTest, EveryPictureAndTextFollowsTheConfiguredLanguage) {
   std::optional<draw::Surface> english;
   for (const LanguageCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +69,18 @@ TEST(MainScreenLanguageTest, EveryButtonPictureFollowsTheConfiguredLanguage) {
     for (int button = 0; button < 5; ++button) {
       const draw::Rect picture{button * fifth, bar_top, (button + 1) * fifth, shot->Height()};
       EXPECT_GT(ChangedPixels(*shot, *english, picture), 50) << "button " << button;
+    }
+    // The windows above the bar that draw texts of the language.
+    const struct {
+      const char* window;
+      draw::Rect area;
+    } kTextWindows[] = {
+        {"dryer picture", {0, 0, 240, 420}},
+        {"right status bar", {240, 0, 640, 40}},
+        {"plenum view", {240, 245, 640, 420}},
+    };
+    for (const auto& w : kTextWindows) {
+      EXPECT_GT(ChangedPixels(*shot, *english, w.area), 50) << w.window;
     }
   }
   // Back in English: the English picture again.
