@@ -149,9 +149,12 @@ TEST_F(NodeflashTest, ScanSelectAndUploadProgramExactlyTheFilesAndSpareADamagedO
             "ok -1|Moisture Control Program File not present... M/C will not be programmed!");
   ExpectShot("loader/references/warning_window.png");
   ASSERT_EQ(client_->Ask("press OK / EXIT"), "ok");
-  EXPECT_EQ(
-      client_->Ask("list 1009"),
-      "ok 0|Display I/O (Gen 1)|Fan/Heater #1 (Gen 1)|Fan/Heater #2 (Gen 1)|Main I/O (Gen 1)");
+  // The first node is selected by the next tick, which a loaded machine may
+  // run a little later.
+  const std::string nodes =
+      "ok 0|Display I/O (Gen 1)|Fan/Heater #1 (Gen 1)|Fan/Heater #2 (Gen 1)|Main I/O (Gen 1)";
+  EXPECT_TRUE(test_support::Eventually([&] { return client_->Ask("list 1009") == nodes; }, 10s))
+      << client_->Ask("list 1009");
 
   ASSERT_TRUE(ListShows(1006, "PROGRAM UPLOAD TO DRYER NOT COMPLETE:", 90s))
       << client_->Ask("list 1006") << client_->Ask("box");
