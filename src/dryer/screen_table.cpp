@@ -1,5 +1,7 @@
 #include "dryer/screen_table.h"
 
+#include "logs/panel_logs.h"
+
 namespace dryer {
 
 namespace {
@@ -58,7 +60,9 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 }
 
 shell::PlugIns PanelPlugIns() {
-  return PlugInsFrom(kWindowScreens, kDialogScreens);
+  shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
+  plug_ins.data_logs = logs::MakeDataLogs();
+  return plug_ins;
 }
 
 }  // namespace dryer

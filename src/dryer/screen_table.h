@@ -21,6 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/chart_window.h"
+#include "logs/data_logger_setup.h"
+#include "logs/graph_window.h"
+#include "logs/line_graph_window.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
 #include "shell/defaults_prompt.h"
@@ -79,8 +83,8 @@ struct DialogRow {
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
     {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
     {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
+    {"LINE_GRAPH_WINDOW", BuiltScreen(logs::LineGraphWindowProc)},      // logs/
+    {"AVERAGE_VALUES_WINDOW", BuiltScreen(logs::ChartWindowProc)},      // logs/
     {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
     {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                         // screens/
     {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
@@ -90,21 +94,24 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
     {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
-    {"GRAPH_WINDOW", ScreenNotBuilt()},                                 // logs/
+    {"GRAPH_WINDOW", BuiltScreen(logs::GraphWindowProc)},               // logs/
     {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                             // screens/
     {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                          // autostart/
     {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                     // autostart/
-    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
+    {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},            // logs/
 }};
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
-    {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
-    {101, DialogNotBuilt()},                        // setup/: temperature keypad
-    {166, DialogNotBuilt()},                        // setup/: meter roll speed
-    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},                        // logs/: data logger setup
-    {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+    {33, BuiltDialog(shell::ServeDefaultsPrompt)},   // the shell's own prompt
+    {101, DialogNotBuilt()},                         // setup/: temperature keypad
+    {166, DialogNotBuilt()},                         // setup/: meter roll speed
+    {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
+    {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
+    {614, DialogNotBuilt()},                         // setup/: auto-start switch notice
+    {196, BuiltDialog(logs::ServeGraphSetup)},       // logs/: graph setup
+    {245, BuiltDialog(logs::ServeSampleTime)},       // logs/: data log sample time
+    {604, BuiltDialog(logs::ServeClearTable)},       // logs/: clear the data table
 }};
 
 // What a table can have wrong.
@@ -195,7 +202,7 @@ std::string Describe(const Problem& problem);
 // The shell's plug-ins with the procedures and dialog servers of the
 // tables (which must have no problems).
 shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const DialogRow> dialogs);
-// The program's: from kWindowScreens and kDialogScreens.
+// The program's: from kWindowScreens and kDialogScreens, with the data logs.
 shell::PlugIns PanelPlugIns();
 
 }  // namespace dryer

@@ -110,6 +110,9 @@ enum class ShellDialog : std::uint8_t {
   kMoistureSetpoint,
   kDataLoggerSetup,
   kAutoStartSwitchNotice,
+  kGraphSetup,
+  kSampleTime,
+  kClearTable,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -128,6 +131,9 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+    {ShellDialog::kGraphSetup, 196, "the graph window's SETUP"},
+    {ShellDialog::kSampleTime, 245, "the status chart's sample-time button"},
+    {ShellDialog::kClearTable, 604, "the sample-time dialog's CLEAR TABLE"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {
