@@ -293,8 +293,8 @@ ui::LResult GraphProc(ui::Window graph, GraphData& data, const ui::Message& m) {
       return 0;
     case ui::MessageId::kDrawItem:
       for (int t = 0; t < kTraceCount; ++t) {
-        if (m.draw_item && m.draw_item->control_id == kTraceButtonIds[t] && data.pictures[t]) {
-          look::DrawPictureButton(*m.draw_item, &*data.pictures[t]);
+        if (m.draw_item && m.draw_item->control_id == kTraceButtonIds[t]) {
+          look::DrawPictureButton(*m.draw_item, data.pictures[t] ? &*data.pictures[t] : nullptr);
         }
       }
       return 1;
