@@ -29,7 +29,7 @@ constexpr Color kMoistureLabel{80, 200, 200};
 constexpr Color kMcGreen{0, 255, 0};
 constexpr Rect kMoistureButtonRect = Rect::FromSize(53, 0, 117, 65);
 constexpr Rect kTempButtonRect = Rect::FromSize(53, 76, 107, 59);
-constexpr Rect kTempLabels{0, 80, 50, 135};
+constexpr Rect kTempLabelArea{0, 80, 50, 135};
 
 enum class TempView : int { kDryer, kGrainIn, kGrainOut };
 
@@ -81,22 +81,29 @@ void DrawMcLine(draw::Canvas& c, const f::StatusSnapshot& s) {
                   draw::kTextCenter | draw::kTextVCenter);
 }
 
-// A label, on a band in its colour when selected.
-void DrawLabel(draw::Canvas& c, std::u16string_view text, const Rect& box, Color color,
+// A label: black on its band when selected, else in its colour.
+struct LabelLook {
+  Color text;
+  Color band;
+};
+constexpr LabelLook kMoistureLabels{kMoistureLabel, kMoistureLabel};
+constexpr LabelLook kTempLabels{look::kOlive, look::kYellow};
+
+void DrawLabel(draw::Canvas& c, std::u16string_view text, const Rect& box, LabelLook style,
                bool selected) {
   const draw::Font font = look::DefaultFace(14, 500);
   const unsigned align = draw::kTextCenter | draw::kTextVCenter | draw::kTextSingleLine;
   if (selected) {
-    draw::DrawText(c, font, text, box, align, {look::kBlack, true, color});
+    draw::DrawText(c, font, text, box, align, {look::kBlack, true, style.band});
   } else {
-    draw::DrawText(c, font, text, box, align, {color, false, {}});
+    draw::DrawText(c, font, text, box, align, {style.text, false, {}});
   }
 }
 
 void DrawTempLabels(draw::Canvas& c, const ViewData& view) {
-  DrawLabel(c, u"   IN   ", {0, 80, 50, 95}, look::kOlive, view.temp_view == 1);
-  DrawLabel(c, u"  OUT  ", {0, 100, 50, 115}, look::kOlive, view.temp_view == 2);
-  DrawLabel(c, u" DRYER ", {0, 120, 50, 135}, look::kOlive, view.temp_view == 0);
+  DrawLabel(c, u"   IN   ", {0, 80, 50, 95}, kTempLabels, view.temp_view == 1);
+  DrawLabel(c, u"  OUT  ", {0, 100, 50, 115}, kTempLabels, view.temp_view == 2);
+  DrawLabel(c, u" DRYER ", {0, 120, 50, 135}, kTempLabels, view.temp_view == 0);
 }
 
 void PaintView(const ViewData& view, draw::Canvas& c) {
@@ -124,8 +131,8 @@ void PaintView(const ViewData& view, draw::Canvas& c) {
     look::WriteLine(c, small, Format("%d.%01d", sp / 10, sp % 10), {197, 40, 235, 60},
                     kMoistureLabel, centre);
   }
-  DrawLabel(c, u"   IN   ", {0, 10, 50, 40}, kMoistureLabel, view.moisture_view == 0);
-  DrawLabel(c, u"  OUT  ", {0, 50, 50, 80}, kMoistureLabel, view.moisture_view == 1);
+  DrawLabel(c, u"   IN   ", {0, 10, 50, 40}, kMoistureLabels, view.moisture_view == 0);
+  DrawLabel(c, u"  OUT  ", {0, 50, 50, 80}, kMoistureLabels, view.moisture_view == 1);
   if (scheme == f::kSchemeBasic) {
     look::WriteLine(c, small, u"SP", {200, 95, 235, 115}, look::kOlive, centre);
     look::WriteLine(c, small, Format("%d", static_cast<int>(s.Value(f::kTempSp))),
@@ -192,7 +199,7 @@ ui::LResult ViewProc(ui::Window window, ViewData& view, const ui::Message& m) {
       if (m.param1 == kMoistureViewButton) ui::InvalidateWindow(window, true, true);
       if (m.param1 == kGrainTempButton) {
         view.temp_view = (view.temp_view + 1) % 3;
-        ui::InvalidateRect(window, kTempLabels, true);
+        ui::InvalidateRect(window, kTempLabelArea, true);
         ui::InvalidateWindow(ui::GetControl(window, kGrainTempButton), true);
       }
       return 0;

@@ -322,5 +322,45 @@ TEST_F(LogsPanelTest, ClearTableAsksThenDeletesTheShortTermLog) {
   }
 }
 
+// --- The grain temperature / moisture view ---
+
+// Touching a figure changes what it shows; the highlighted label follows.
+TEST_F(LogsPanelTest, TouchingTheFiguresMovesTheHighlightedLabels) {
+  Start();
+  const ui::Window view = shell::WindowOf(WindowId::kLineGraph);
+  H().Gui([view] { ui::ShowWindow(view, true); });
+  H().Settle();
+  // A label is highlighted when its box shows a band of its colour.
+  const auto highlighted = [&](const draw::Surface& shot, draw::Rect box, draw::Color band) {
+    const draw::Point origin = H().Gui([view] { return ui::ClientToScreen(view, {0, 0}); });
+    int band_pixels = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        band_pixels += shot.At(origin.x + x, origin.y + y) == band ? 1 : 0;
+      }
+    }
+    return band_pixels > 100;
+  };
+  const draw::Color moisture_band{80, 200, 200};
+  const draw::Color temp_band{255, 255, 0};
+  const auto labels = [&] {
+    const draw::Surface shot = H().Screenshot();
+    return std::vector<bool>{highlighted(shot, {0, 10, 50, 40}, moisture_band),
+                             highlighted(shot, {0, 50, 50, 80}, moisture_band),
+                             highlighted(shot, {0, 80, 50, 95}, temp_band),
+                             highlighted(shot, {0, 100, 50, 115}, temp_band),
+                             highlighted(shot, {0, 120, 50, 135}, temp_band)};
+  };
+  // moisture in, out; grain in, grain out, dryer
+  EXPECT_EQ(labels(), (std::vector<bool>{true, false, false, false, true}));
+  TapItem(logs::kMoistureViewButton, view);
+  EXPECT_EQ(labels(), (std::vector<bool>{false, true, false, false, true}));
+  TapItem(logs::kGrainTempButton, view);
+  EXPECT_EQ(labels(), (std::vector<bool>{false, true, true, false, false}));
+  TapItem(logs::kGrainTempButton, view);
+  TapItem(logs::kMoistureViewButton, view);
+  EXPECT_EQ(labels(), (std::vector<bool>{true, false, false, true, false}));
+}
+
 }  // namespace
 }  // namespace shell_test
