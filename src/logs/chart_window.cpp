@@ -7,6 +7,7 @@
 
 #include "lang/string_table.h"
 #include "link/status_frame.h"
+#include "logs/child_controls.h"
 #include "logs/log_text.h"
 #include "logs/short_term_log.h"
 #include "look/palette.h"
@@ -165,20 +166,10 @@ void PaintChart(ui::Window chart, draw::Canvas& c) {
 }
 
 void CreateChildren(ui::Window chart) {
-  ui::CreateParams bar;
-  bar.class_name = std::string(ui::kScrollBarClass);
-  bar.rect = Rect::FromSize(361, 37, 30, 135);
-  bar.style = ui::kScrollVertical;
-  bar.parent = chart;
-  bar.id = kChartScrollBar;
-  ui::CreateWindow(bar);
-  ui::CreateParams button;
-  button.class_name = std::string(ui::kButtonClass);
-  button.rect = Rect::FromSize(1, 1, 98, 31);
-  button.style = std::uint32_t{ui::kStyleVisible} | ui::kButtonMultiLine;
-  button.parent = chart;
-  button.id = kSampleTimeButton;
-  ui::CreateWindow(button);
+  CreateChild(chart, ui::kScrollBarClass, u"", Rect::FromSize(361, 37, 30, 135),
+              ui::kScrollVertical, kChartScrollBar);
+  CreateChild(chart, ui::kButtonClass, u"", Rect::FromSize(1, 1, 98, 31),
+              std::uint32_t{ui::kStyleVisible} | ui::kButtonMultiLine, kSampleTimeButton);
   RefreshSampleButton(chart);
 }
 

@@ -9,6 +9,7 @@
 
 #include "lang/button_pictures.h"
 #include "lang/string_table.h"
+#include "logs/child_controls.h"
 #include "logs/graph_log.h"
 #include "logs/graph_plot.h"
 #include "logs/graph_points.h"
@@ -89,31 +90,14 @@ void CreateChildren(ui::Window graph, GraphData& data) {
   lang::EnsureLanguageLoaded();
   for (int t = 0; t < kTraceCount; ++t) {
     data.pictures[t] = lang::LoadButtonBitmap(kFirstTracePicture + t);
-    ui::CreateParams p;
-    p.class_name = std::string(ui::kButtonClass);
-    p.text = platform::Utf8ToUtf16(kTraceButtonClasses[t]);
-    p.rect = kTraceButtonRects[t];
-    p.style = std::uint32_t{ui::kStyleVisible} | ui::kButtonOwnerDraw;
-    p.parent = graph;
-    p.id = kTraceButtonIds[t];
-    ui::CreateWindow(p);
+    CreateChild(graph, ui::kButtonClass, platform::Utf8ToUtf16(kTraceButtonClasses[t]),
+                kTraceButtonRects[t], std::uint32_t{ui::kStyleVisible} | ui::kButtonOwnerDraw,
+                kTraceButtonIds[t]);
   }
-  ui::CreateParams bar;
-  bar.class_name = std::string(ui::kScrollBarClass);
-  bar.rect = kScrollBarRect;
-  bar.style = ui::kStyleVisible;
-  bar.parent = graph;
-  bar.id = kGraphScrollBar;
-  ui::CreateWindow(bar);
+  CreateChild(graph, ui::kScrollBarClass, u"", kScrollBarRect, ui::kStyleVisible, kGraphScrollBar);
   ResetScrollBar(graph, GraphPageCount(platform::ProgramFs()));
-  ui::CreateParams setup;
-  setup.class_name = std::string(ui::kButtonClass);
-  setup.text = u"SETUP";
-  setup.rect = kSetupButtonRect;
-  setup.style = ui::kStyleVisible;
-  setup.parent = graph;
-  setup.id = kGraphSetupButton;
-  ui::CreateWindow(setup);
+  CreateChild(graph, ui::kButtonClass, u"SETUP", kSetupButtonRect, ui::kStyleVisible,
+              kGraphSetupButton);
 }
 
 void RedrawGraph(ui::Window graph) {

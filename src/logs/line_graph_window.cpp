@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/status_frame.h"
+#include "logs/child_controls.h"
 #include "logs/log_text.h"
 #include "look/palette.h"
 #include "look/text.h"
@@ -170,14 +171,8 @@ void DrawButton(ViewData& view, const ui::DrawItem& item) {
 }
 
 void CreateButton(ui::Window view, int id, const Rect& rect, const char16_t* name) {
-  ui::CreateParams p;
-  p.class_name = std::string(ui::kButtonClass);
-  p.text = name;
-  p.rect = rect;
-  p.style = std::uint32_t{ui::kStyleVisible} | ui::kButtonOwnerDraw;
-  p.parent = view;
-  p.id = id;
-  ui::CreateWindow(p);
+  CreateChild(view, ui::kButtonClass, name, rect,
+              std::uint32_t{ui::kStyleVisible} | ui::kButtonOwnerDraw, id);
 }
 
 ui::LResult ViewProc(ui::Window window, ViewData& view, const ui::Message& m) {
