@@ -23,8 +23,10 @@
 
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
+#include "logs/graph_setup_dialog.h"
 #include "logs/graph_window.h"
 #include "logs/line_graph_window.h"
+#include "logs/sample_time_dialog.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
 #include "shell/defaults_prompt.h"

@@ -6,7 +6,6 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_handle.h"
-#include "shell/plug_ins.h"
 
 namespace logs {
 
@@ -15,17 +14,12 @@ inline constexpr int kTraceButtonIds[6] = {36872, 36873, 36874, 36875, 36876, 36
 inline constexpr int kGraphScrollBar = 36899;
 inline constexpr int kGraphSetupButton = 36879;
 
-// The graph setup dialog.
-inline constexpr int kGraphSetupTemplate = 196;
-inline constexpr int kZoomButtonIds[4] = {1103, 1044, 1045, 1046};
-inline constexpr int kZoomMarkIds[4] = {1049, 1050, 1051, 1052};
-inline constexpr int kGraphSetupAccept = 1008;
-
 platform::ui::LResult GraphWindowProc(platform::ui::Window window,
                                       const platform::ui::Message& message);
 platform::ui::LResult GraphPlotProc(platform::ui::Window window,
                                     const platform::ui::Message& message);
-int ServeGraphSetup(const shell::DialogRequest& request);
+// Repaints the graph window and its plot (a new zoom).
+void RedrawGraphWindow();
 
 // How many pages back the graph ends (0: the newest data).
 int GraphPageOffset();
