@@ -364,5 +364,30 @@ TEST_F(LogsPanelTest, TouchingTheFiguresMovesTheHighlightedLabels) {
   EXPECT_EQ(labels(), (std::vector<bool>{true, false, false, true, false}));
 }
 
+// The four dialogs as the operator first meets them, over the main display.
+struct DialogPicture {
+  const char* name;
+  ShellDialog dialog;
+};
+
+class DialogPictures : public LogsPanelTest, public ::testing::WithParamInterface<DialogPicture> {};
+
+TEST_P(DialogPictures, MatchTheirReferences) {
+  Setting(shell::kTempDataLogSampleTime, 10);
+  Start();
+  OpenDialog(GetParam().dialog, WindowId::kAverageValues);
+  ASSERT_NE(TopDialogTemplate(), 0);
+  EXPECT_TRUE(test_support::MatchesReference(
+      H().Screenshot(), std::string("logs/references/dialog_") + GetParam().name + ".png", 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogPictures,
+                         ::testing::Values(DialogPicture{"data_logger_setup",
+                                                         ShellDialog::kDataLoggerSetup},
+                                           DialogPicture{"graph_setup", ShellDialog::kGraphSetup},
+                                           DialogPicture{"sample_time", ShellDialog::kSampleTime},
+                                           DialogPicture{"clear_table", ShellDialog::kClearTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace shell_test
