@@ -209,17 +209,19 @@ TEST_F(LogsPanelTest, GraphScrollingStopsAtTheOldestAndNewestPages) {
 }
 
 // The graph of a fixed night with every trace on, at zoom 0 and at zoom 3
-// (eight hours: the window starts before the data, which counts as zeros).
+// (eight hours: the window starts before the data, which counts as zeros),
+// and of less than an hour (right-aligned after zeros, labelled [END]).
 struct GraphPicture {
   const char* name;
   std::uint8_t zoom;
+  int records;
 };
 
 class GraphPictures : public LogsPanelTest, public ::testing::WithParamInterface<GraphPicture> {};
 
 TEST_P(GraphPictures, MatchTheirReferences) {
   logs_test::WriteNightLog(root_.Disk() + "/GraphDataLog/GRAPH_DATA_LOG_24HR26_11_16_20_00_00.DAT",
-                           4 * 360 + 100, 10);
+                           GetParam().records, 10);
   Setting(shell::kGraphTracesOnOff, 0x3F);
   Setting(shell::kGraphHorizontalScale, GetParam().zoom);
   Start();
@@ -233,8 +235,9 @@ TEST_P(GraphPictures, MatchTheirReferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, GraphPictures,
-                         ::testing::Values(GraphPicture{"one_hour", 0},
-                                           GraphPicture{"eight_hours", 3}),
+                         ::testing::Values(GraphPicture{"one_hour", 0, 4 * 360 + 100},
+                                           GraphPicture{"eight_hours", 3, 4 * 360 + 100},
+                                           GraphPicture{"under_an_hour", 0, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogsPanelTest, TraceButtonsAndTheZoomAreStored) {
