@@ -29,6 +29,13 @@
 #include "logs/sample_time_dialog.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "setup/batch_counter_reset.h"
+#include "setup/hardware_setup.h"
+#include "setup/language_selection.h"
+#include "setup/plenum_manager.h"
+#include "setup/setup_menus.h"
+#include "setup/switch_notice.h"
+#include "setup/unload_parameters.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
@@ -94,13 +101,15 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
     {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                          // setup/
     {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
-    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
-    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
-    {"GRAPH_WINDOW", BuiltScreen(logs::GraphWindowProc)},               // logs/
-    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                             // screens/
-    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                          // autostart/
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                     // autostart/
-    {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},            // logs/
+    {"SETUP_SELECTION_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
+    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>)},
+    {"GRAPH_WINDOW", BuiltScreen(logs::GraphWindowProc)},     // logs/
+    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                   // screens/
+    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                // autostart/
+    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
+    {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
@@ -110,10 +119,15 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {166, DialogNotBuilt()},                         // setup/: meter roll speed
     {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
-    {614, DialogNotBuilt()},                         // setup/: auto-start switch notice
-    {196, BuiltDialog(logs::ServeGraphSetup)},       // logs/: graph setup
-    {245, BuiltDialog(logs::ServeSampleTime)},       // logs/: data log sample time
-    {604, BuiltDialog(logs::ServeClearTable)},       // logs/: clear the data table
+    {614, BuiltDialog(setup::ServeSwitchNotice)},
+    {599, BuiltDialog(setup::ServeBatchCounterReset)},
+    {615, BuiltDialog(setup::ServeLanguageSelection)},
+    {164, BuiltDialog(setup::ServeHardwareSetup)},
+    {513, BuiltDialog(setup::ServeUnloadParameters)},
+    {514, BuiltDialog(setup::ServePlenumManager)},
+    {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
+    {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
+    {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table
 }};
 
 // What a table can have wrong.

@@ -1,7 +1,5 @@
 #include "platform/ui/headless_harness.h"
 
-#include <SDL_thread.h>
-
 #include <stdexcept>
 
 #include "platform/ui/message_loop.h"
@@ -24,9 +22,6 @@ HeadlessHarness::HeadlessHarness(std::function<void()> setup) {
         // automation server on it) may still ask it things.
         std::unique_lock<std::mutex> lock(release_mu_);
         release_cv_.wait(lock, [this] { return release_; });
-        // SDL keeps per-thread data (its error text, made by every picture
-        // decode) that it frees only for threads it started itself.
-        SDL_TLSCleanup();
       });
   desktop_ = ready.get();
   Settle();

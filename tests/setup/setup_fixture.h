@@ -1,0 +1,93 @@
+// The panel with the setup screens plugged in, on a headless desktop with a
+// virtual clock, touched as an operator would: tap a button of a menu or
+// of the open dialog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../shell/panel_fixture.h"
+#include "link/command_items.h"
+#include "link/setting_editor.h"
+#include "platform/ui/controls/control_calls.h"
+#include "setup/batch_counter_reset.h"
+#include "setup/hardware_setup.h"
+#include "setup/language_selection.h"
+#include "setup/plenum_manager.h"
+#include "setup/setup_menus.h"
+#include "setup/switch_notice.h"
+#include "setup/unload_parameters.h"
+
+namespace setup_test {
+
+namespace ui = platform::ui;
+namespace f = dryer_link;
+using shell::WindowId;
+
+class SetupFixture : public shell_test::PanelFixture {
+ protected:
+  void StartPanel() {
+    setup::ResetUnloadRateWarning();
+    shell::PlugIns p;
+    p.windows[WindowId::kSetupSelection] = ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>;
+    p.windows[WindowId::kExtendedSetupSelection] =
+        ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>;
+    p.dialogs[shell::ShellDialog::kAutoStartSwitchNotice] = setup::ServeSwitchNotice;
+    p.dialogs[shell::ShellDialog::kBatchCounterReset] = setup::ServeBatchCounterReset;
+    p.dialogs[shell::ShellDialog::kLanguageSelection] = setup::ServeLanguageSelection;
+    p.dialogs[shell::ShellDialog::kHardwareSetup] = setup::ServeHardwareSetup;
+    p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
+    p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
+    Start(std::move(p));
+  }
+
+  // The setup menu as SETUP shows it.
+  void OpenSetupMenu() {
+    H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdSetup); });
+    H().Settle();
+  }
+  void OpenExtendedMenu() {
+    OpenSetupMenu();
+    Press(36977);
+  }
+
+  // The innermost open dialog, else the visible menu.
+  ui::Window Surface() {
+    return H().Gui([] {
+      const auto stack = ui::ModalStack();
+      if (!stack.empty()) return stack.back();
+      const ui::Window setup = shell::WindowOf(WindowId::kSetupSelection);
+      return ui::IsWindowVisible(setup) ? setup
+                                        : shell::WindowOf(WindowId::kExtendedSetupSelection);
+    });
+  }
+  ui::Window Control(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::GetControl(surface, id); });
+  }
+  // Taps control `id` of the innermost dialog or the visible menu.
+  void Press(int id) {
+    const ui::Window control = Control(id);
+    ASSERT_FALSE(control.IsNull()) << "no control " << id;
+    ASSERT_TRUE(Visible(control)) << "control " << id << " is hidden";
+    const platform::draw::Point p = CentreOf(control);
+    H().Tap(p.x, p.y);
+  }
+  bool ControlVisible(ui::Window surface, int id) {
+    return H().Gui([surface, id] { return ui::IsWindowVisible(ui::GetControl(surface, id)); });
+  }
+  std::u16string ItemText(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::GetItemText(surface, id); });
+  }
+  bool ItemChecked(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::IsItemChecked(surface, id); });
+  }
+
+  bool Pending(int item) { return state_.link.pending.AnySet(item); }
+  int Requested(int offset) { return state_.link.requested.Get(offset); }
+};
+
+}  // namespace setup_test
