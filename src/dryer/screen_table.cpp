@@ -1,6 +1,9 @@
 #include "dryer/screen_table.h"
 
+#include <memory>
+
 #include "logs/panel_logs.h"
+#include "warnings/history_plug_in.h"
 
 namespace dryer {
 
@@ -62,6 +65,7 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 shell::PlugIns PanelPlugIns() {
   shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
   plug_ins.data_logs = logs::MakeDataLogs();
+  plug_ins.shutdown_history = std::make_shared<warnings::PanelShutdownHistory>();
   return plug_ins;
 }
 

@@ -40,6 +40,9 @@
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
 #include "shell/window_set.h"
+#include "warnings/history_screen.h"
+#include "warnings/shutdown_help.h"
+#include "warnings/warning_window.h"
 
 namespace dryer {
 
@@ -90,17 +93,19 @@ struct DialogRow {
 
 // The windows in the order of the window set, then the plot child.
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
-    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
-    {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
-    {"LINE_GRAPH_WINDOW", BuiltScreen(logs::LineGraphWindowProc)},      // logs/
-    {"AVERAGE_VALUES_WINDOW", BuiltScreen(logs::ChartWindowProc)},      // logs/
-    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
-    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                         // screens/
-    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
-    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
-    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
-    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                          // setup/
-    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
+    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},  // screens/
+    {"WARNING_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<warnings::WarningWindowData, warnings::WarningWindowProc>)},
+    {"LINE_GRAPH_WINDOW", BuiltScreen(logs::LineGraphWindowProc)},  // logs/
+    {"AVERAGE_VALUES_WINDOW", BuiltScreen(logs::ChartWindowProc)},  // logs/
+    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                       // screens/
+    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                     // screens/
+    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},             // screens/
+    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},            // screens/
+    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                        // screens/
+    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                      // setup/
+    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                       // setup/
     {"SETUP_SELECTION_WINDOW",
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
@@ -128,6 +133,11 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
     {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
     {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table
+    {169, BuiltDialog(warnings::ServeShutdownHelp)},
+    {197, BuiltDialog(warnings::ServeHistoryScreen)},
+    {609, BuiltDialog(warnings::ServeClearQuestion)},
+    {610, BuiltDialog(warnings::ServeExportQuestion)},
+    {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
 }};
 
 // What a table can have wrong.

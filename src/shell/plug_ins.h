@@ -118,6 +118,11 @@ enum class ShellDialog : std::uint8_t {
   kGraphSetup,
   kSampleTime,
   kClearTable,
+  kShutdownHelp,
+  kShutdownHistory,
+  kClearHistoryQuestion,
+  kExportHistoryQuestion,
+  kNoFlashDriveQuestion,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -144,6 +149,12 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kGraphSetup, 196, "the graph window's SETUP"},
     {ShellDialog::kSampleTime, 245, "the status chart's sample-time button"},
     {ShellDialog::kClearTable, 604, "the sample-time dialog's CLEAR TABLE"},
+    // Opened by the screens themselves, listed so that each has its row.
+    {ShellDialog::kShutdownHelp, 169, "WARNING_HELP, and the history's Show Help File"},
+    {ShellDialog::kShutdownHistory, 197, "the view selection's HISTORY (36901)"},
+    {ShellDialog::kClearHistoryQuestion, 609, "EXIT of the history held for five seconds"},
+    {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
+    {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {
