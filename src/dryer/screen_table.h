@@ -35,8 +35,12 @@
 #include "screens/unload_status.h"
 #include "screens/view_selection.h"
 #include "setup/batch_counter_reset.h"
+#include "setup/burner_settings.h"
+#include "setup/calibration_dialogs.h"
+#include "setup/diagnostics_dialogs.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
+#include "setup/meter_roll_screen.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/switch_notice.h"
@@ -129,9 +133,9 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
-    {33, BuiltDialog(shell::ServeDefaultsPrompt)},   // the shell's own prompt
-    {101, DialogNotBuilt()},                         // setup/: temperature keypad
-    {166, DialogNotBuilt()},                         // setup/: meter roll speed
+    {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
+    {101, DialogNotBuilt()},                        // setup/: temperature keypad
+    {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
     {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
@@ -143,6 +147,13 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
     {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
     {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table
+    {177, BuiltDialog(setup::ServeBurnerMode)},
+    {170, BuiltDialog(setup::ServeBurnerDifferential)},
+    {168, BuiltDialog(setup::ServeDiagnostics)},
+    {223, BuiltDialog(setup::ServeSensorCalibration)},
+    {226, BuiltDialog(setup::ServeBushelsSetup)},
+    {199, BuiltDialog(setup::ServeTimeAndDate)},
+    {607, BuiltDialog(setup::ServeSensorShutdown)},
     {169, BuiltDialog(warnings::ServeShutdownHelp)},
     {197, BuiltDialog(warnings::ServeHistoryScreen)},
     {609, BuiltDialog(warnings::ServeClearQuestion)},
