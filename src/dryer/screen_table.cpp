@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "logs/panel_logs.h"
 #include "warnings/history_plug_in.h"
 
 namespace dryer {
@@ -63,6 +64,7 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 
 shell::PlugIns PanelPlugIns() {
   shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
+  plug_ins.data_logs = logs::MakeDataLogs();
   plug_ins.shutdown_history = std::make_shared<warnings::PanelShutdownHistory>();
   return plug_ins;
 }

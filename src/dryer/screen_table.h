@@ -21,6 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/chart_window.h"
+#include "logs/data_logger_setup.h"
+#include "logs/graph_setup_dialog.h"
+#include "logs/graph_window.h"
+#include "logs/line_graph_window.h"
+#include "logs/sample_time_dialog.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
 #include "screens/dryer_picture.h"
@@ -102,8 +108,8 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"WARNING_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<warnings::WarningWindowData, warnings::WarningWindowProc>)},
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},      // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},  // logs/
+    {"LINE_GRAPH_WINDOW", BuiltScreen(logs::LineGraphWindowProc)},  // logs/
+    {"AVERAGE_VALUES_WINDOW", BuiltScreen(logs::ChartWindowProc)},  // logs/
     {"CUSTOM_VIEW_WINDOW", BuiltScreen(screens::PlenumViewProc)},
     {"UNLOAD_STATUS_WINDOW", BuiltScreen(screens::UnloadStatusProc)},
     {"DRYER_LEFT_STATUS_BAR_WINDOW",
@@ -116,13 +122,13 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>)},
-    {"GRAPH_WINDOW", ScreenNotBuilt()},  // logs/
+    {"GRAPH_WINDOW", BuiltScreen(logs::GraphWindowProc)},  // logs/
     {"DRYER_PIC_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<screens::DryerPictureData, screens::DryerPictureProc>)},
-    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},       // autostart/
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},  // autostart/
-    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},         // logs/
+    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                // autostart/
+    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
+    {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
@@ -130,14 +136,17 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
     {101, DialogNotBuilt()},                        // setup/: temperature keypad
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
-    {225, DialogNotBuilt()},  // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},  // logs/: data logger setup
+    {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
+    {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
     {599, BuiltDialog(setup::ServeBatchCounterReset)},
     {615, BuiltDialog(setup::ServeLanguageSelection)},
     {164, BuiltDialog(setup::ServeHardwareSetup)},
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
+    {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
+    {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
+    {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table
     {177, BuiltDialog(setup::ServeBurnerMode)},
     {170, BuiltDialog(setup::ServeBurnerDifferential)},
     {168, BuiltDialog(setup::ServeDiagnostics)},
@@ -240,7 +249,7 @@ std::string Describe(const Problem& problem);
 // The shell's plug-ins with the procedures and dialog servers of the
 // tables (which must have no problems).
 shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const DialogRow> dialogs);
-// The program's: from kWindowScreens and kDialogScreens.
+// The program's: from kWindowScreens and kDialogScreens, with the data logs.
 shell::PlugIns PanelPlugIns();
 
 }  // namespace dryer

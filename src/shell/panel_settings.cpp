@@ -11,7 +11,8 @@ void LoadPanelSettings(const platform::Registry& registry, PanelSettings& settin
     settings.graph_traces |= static_cast<std::uint8_t>(*v & 0x3Fu);
   }
   if (auto v = registry.ReadByte(kPanelSettingsKey, kTempDataLogSampleTime)) {
-    settings.sample_time_minutes = *v > 15 ? 5 : *v;
+    // 0 would log every second.
+    settings.sample_time_minutes = (*v > 15 || *v == 0) ? 5 : *v;
   }
   if (auto v = registry.ReadByte(kPanelSettingsKey, kScreenViewSelection)) {
     settings.screen_view_selection = *v == 1 ? 1 : 0;

@@ -107,7 +107,7 @@ inline constexpr std::array<WindowSpec, kWindowCount> kWindowSet = {{
 // main window show and hide with the graph.
 inline constexpr std::string_view kGraphPlotClass = "DRAW_GRAPH_WINDOW";
 inline constexpr std::u16string_view kGraphPlotTitle =
-    u" DRYER VARIABLES ARE SAMPLED ONCE EACH MINUTE";
+    u" DRYER VARIABLES ARE SAMPLED ONCE EVERY 10 SECONDS";
 inline constexpr platform::draw::Rect kGraphPlotRect = At(5, 5, 380, 220);
 
 // The batch window's five stage buttons.

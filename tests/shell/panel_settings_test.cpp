@@ -46,6 +46,7 @@ TEST_F(PanelSettingsTest, LoadRulesApplyToStoredValues) {
       {kGraphHorizontalScale, 7, &PanelSettings::graph_horizontal_scale, 0},
       {kTempDataLogSampleTime, 20, &PanelSettings::sample_time_minutes, 5},
       {kTempDataLogSampleTime, 3, &PanelSettings::sample_time_minutes, 3},
+      {kTempDataLogSampleTime, 0, &PanelSettings::sample_time_minutes, 5},
       {kTempDataLogSampleTime, 15, &PanelSettings::sample_time_minutes, 15},
       {kScreenViewSelection, 1, &PanelSettings::screen_view_selection, 1},
       {kScreenViewSelection, 2, &PanelSettings::screen_view_selection, 0},

@@ -65,6 +65,8 @@ TEST(DryerModelTest, ContinuousFlowDryerWarmsUpAndDischarges) {
   EXPECT_GT(Field(warm, f::kBushelsPerHour), 0);
   EXPECT_GT(Field(warm, f::kBushelSeconds), 0);
   EXPECT_LT(Field(warm, f::kMoistureOut), Field(warm, f::kMoistureIn));
+  EXPECT_GT(Field(warm, f::kMcAux4), 0);
+  EXPECT_NEAR(Field(warm, f::kMcAux4) * 10, Field(warm, f::kMrSpeed), 5) << "percent, tenths";
 
   // A higher setpoint from the panel drives the plenum up.
   node.Receive(WithCrc({0x09, 0x01, 0x00, 0x45, 0x02, 0xD2, 0x00}), now);  // 210

@@ -426,6 +426,8 @@ void DryerModel::WriteLiveValues(std::uint8_t* image, bool discharging) {
   Put(image, f::kGrainTempIn, std::lround(grain_temp_in_ * 10.0));
   Put(image, f::kGrainTempOut, std::lround(grain_temp_out_ * 10.0));
   Put(image, f::kMrSpeed, discharging ? std::lround(speed_ * 1000.0) : 0);
+  // The meter roll speed in whole percent, the panel's logged meter-roll value.
+  Put(image, f::kMcAux4, discharging ? std::lround(speed_ * 100.0) : 0);
 
   std::uint8_t status_a = kStatusAAlways;
   if (!filling_) status_a |= kStatusANotFilling;
