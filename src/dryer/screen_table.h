@@ -23,6 +23,8 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "setup/temperature_keypad.h"
+#include "setup/timer_keypad.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
@@ -99,12 +101,13 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
-    {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
-    {101, DialogNotBuilt()},                        // setup/: temperature keypad
-    {166, DialogNotBuilt()},                        // setup/: meter roll speed
-    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},                        // logs/: data logger setup
-    {614, DialogNotBuilt()},                        // setup/: auto-start switch notice
+    {33, BuiltDialog(shell::ServeDefaultsPrompt)},      // the shell's own prompt
+    {101, BuiltDialog(setup::ServeTemperatureKeypad)},  // setup/: temperature keypad
+    {165, BuiltDialog(setup::ServeTimerKeypad)},        // setup/: timer keypad
+    {166, DialogNotBuilt()},                            // setup/: meter roll speed
+    {225, DialogNotBuilt()},                            // autostart/: moisture setpoint
+    {258, DialogNotBuilt()},                            // logs/: data logger setup
+    {614, DialogNotBuilt()},                            // setup/: auto-start switch notice
 }};
 
 // What a table can have wrong.
