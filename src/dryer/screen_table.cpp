@@ -58,7 +58,9 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 }
 
 shell::PlugIns PanelPlugIns() {
-  return PlugInsFrom(kWindowScreens, kDialogScreens);
+  shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
+  plug_ins.redraw_other_screen = [](dryer_link::Screen screen) { setup::RedrawTimerPane(screen); };
+  return plug_ins;
 }
 
 }  // namespace dryer

@@ -24,7 +24,9 @@
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
 #include "setup/temperature_keypad.h"
+#include "setup/temperature_setup.h"
 #include "setup/timer_keypad.h"
+#include "setup/timer_setup.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
@@ -88,8 +90,8 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
     {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
     {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
-    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},                          // setup/
-    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},                           // setup/
+    {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},       // setup/
+    {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},         // setup/
     {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
     {"GRAPH_WINDOW", ScreenNotBuilt()},                                 // logs/
