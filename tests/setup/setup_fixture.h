@@ -23,7 +23,10 @@ namespace draw = platform::draw;
 
 class SetupFixture : public shell_test::PanelFixture {
  protected:
+  // The panel with the English language folder, so that screens show their
+  // texts.
   void Start() {
+    ASSERT_TRUE(root_.InstallEnglish());
     shell::PlugIns plug_ins;
     plug_ins.windows[shell::WindowId::kTimerSelect] = setup::TimerScreenProc;
     plug_ins.windows[shell::WindowId::kTempSelect] = setup::TempScreenProc;
