@@ -100,6 +100,28 @@ TEST(SetupSessionTest, PlenumOneSetpointReachesTheDryerOnceAndShowsBack) {
   EXPECT_TRUE(session.Quit());
 }
 
+TEST(SetupSessionTest, CelsiusEntryReachesTheDryerCorrected) {
+  test_support::DryerSession session(PlenumsAt170());
+  ASSERT_TRUE(session.Start());
+  test_support::AutomationClient& panel = session.Panel();
+  const std::string sim_log = session.Root().Path("nodesim.log");
+  // The dryer reports Celsius (bit 7 of panel_options).
+  ASSERT_EQ(session.Simulator().Ask("set 266 128").rfind("ok", 0), 0u);
+  ASSERT_EQ(panel.Ask(Click(shell::kCmdTemps)), "ok");
+  panel.Ask("wait 2000");
+  EXPECT_TRUE(Matches(session, "setup/references/temps_celsius.png"));
+
+  // 82 C: 179 F checked, 181 F sent, which shows as 82 C again.
+  ASSERT_EQ(panel.Ask(Click(kPlenum1Button)), "ok");
+  for (int digit : {8, 2}) {
+    ASSERT_EQ(panel.Ask(Click(setup::kTemperatureDigits[digit])), "ok");
+  }
+  ASSERT_EQ(panel.Ask(Click(setup::kTemperatureAccept)), "ok");
+  EXPECT_TRUE(Eventually([&] { return CountInLog(ReadTextFile(sim_log), " 69=B5 00") >= 1; }, 5s))
+      << session.Logs();
+  EXPECT_TRUE(session.Quit());
+}
+
 TEST(SetupSessionTest, TimerScreenAndItsKeypad) {
   test_support::DryerSession session;
   ASSERT_TRUE(session.Start());
@@ -116,7 +138,11 @@ TEST(SetupSessionTest, TimerScreenAndItsKeypad) {
     ASSERT_EQ(panel.Ask(Click(id)), "ok");
   }
   EXPECT_TRUE(Matches(session, "setup/references/timer_keypad.png"));
-  ASSERT_EQ(panel.Ask(Click(setup::kTimerCancel)), "ok");
+  ASSERT_EQ(panel.Ask(Click(setup::kTimerAccept)), "ok");
+  // Offsets 31 and 32: minutes, then seconds.
+  const std::string sim_log = session.Root().Path("nodesim.log");
+  EXPECT_TRUE(Eventually([&] { return CountInLog(ReadTextFile(sim_log), " 31=02 1E") >= 1; }, 5s))
+      << session.Logs();
   ASSERT_EQ(panel.Ask(Click(setup::kTimerScreenExit)), "ok");
   EXPECT_EQ(panel.Ask("visible DRYER_PIC_WINDOW"), "ok 1");
   EXPECT_TRUE(session.Quit());
