@@ -1,0 +1,50 @@
+// The three option dialogs as the operator sees them, over the main
+// display, compared with their reference pictures.
+#include <gtest/gtest.h>
+
+#include "reference_image.h"
+#include "setup/option_dialogs.h"
+#include "setup_fixture.h"
+
+namespace setup_test {
+namespace {
+
+// As the other screen tests: a changed text, colour or place shows.
+constexpr int kChannelTolerance = 16;
+
+struct DialogShot {
+  const char* name;
+  int (*open)(ui::Window owner);
+  int template_id;
+  int cancel;
+  const char* reference;
+};
+
+const DialogShot kShots[] = {
+    {"user settings", setup::OpenUserSettings, setup::kUserSettingsTemplate,
+     setup::kUserSettingsCancel, "setup/references/user_settings.png"},
+    {"units", setup::OpenUnitsDialog, setup::kUnitsTemplate, setup::kUnitsCancel,
+     "setup/references/units.png"},
+    {"metering roll reverse", setup::OpenMeteringRollReverse, setup::kMeteringRollReverseTemplate,
+     setup::kMeteringRollReverseCancel, "setup/references/metering_roll_reverse.png"},
+};
+
+class OptionDialogShotTest : public SetupFixture,
+                             public ::testing::WithParamInterface<DialogShot> {};
+
+TEST_P(OptionDialogShotTest, LooksLikeItsReference) {
+  const DialogShot& c = GetParam();
+  Start();
+  H().Start([open = c.open] { open(shell::MainWindow()); });
+  H().Settle();
+  ASSERT_EQ(TopDialogTemplate(), c.template_id);
+  EXPECT_TRUE(test_support::MatchesReference(H().Screenshot(), c.reference, kChannelTolerance));
+  Tap(c.cancel);
+  EXPECT_EQ(TopDialogTemplate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, OptionDialogShotTest, ::testing::ValuesIn(kShots),
+                         shell_test::CaseName());
+
+}  // namespace
+}  // namespace setup_test
