@@ -102,10 +102,10 @@ TEST_F(TemperatureScreenTest, TheHiddenPlenumFourPlaceDoesNothing) {
   ShowTemps();
   ASSERT_FALSE(Shown(kP4));
   // The place of plenum 4's button, on the plenum pane.
-  const draw::Point p = H().Gui([] {
-    const ui::Window pane = ui::FindWindowByClass("PLENUM_SETPOINT_CHILD_WINDOW");
-    return ui::ClientToScreen(pane, {323 + 90, 135 + 25});
-  });
+  const ui::Window plenum_1 = Control(kP1);
+  const ui::Window pane = H().Gui([plenum_1] { return ui::GetParent(plenum_1); });
+  ASSERT_EQ(H().Gui([pane] { return ui::GetClassName(pane); }), "PLENUM_SETPOINT_CHILD_WINDOW");
+  const draw::Point p = H().Gui([pane] { return ui::ClientToScreen(pane, {323 + 90, 135 + 25}); });
   H().Tap(p.x, p.y);
   EXPECT_EQ(TopDialogTemplate(), 0);
   // Even a command for it (a stale press) opens nothing.

@@ -112,6 +112,39 @@ TEST_F(TimerScreenTest, KeypadEditsAChangeStillOnItsWayAndCancelKeepsIt) {
   EXPECT_EQ(Requested(16), (std::array<std::uint8_t, 2>{7, 30}));
 }
 
+// Frame processing asks for a pane's redraw from the communication thread
+// when its preset changes; only that pane paints the new value.
+TEST_F(TimerScreenTest, PaneRedrawsWhenFrameProcessingAsks) {
+  Start();
+  MainCommand(shell::kCmdTimers);
+  H().Settle();
+  // The load delay pane's minutes line, in screen pixels.
+  const ui::Window button = Control(34832);
+  const draw::Rect minutes = H().Gui([button] {
+    const ui::Window pane = ui::GetParent(button);
+    const draw::Point at = ui::ClientToScreen(pane, {215, 25});
+    return draw::Rect{at.x, at.y, at.x + 85, at.y + 15};
+  });
+  const auto picture_of = [&] {
+    const draw::Surface shot = H().Screenshot();
+    std::vector<draw::Color> pixels;
+    for (int y = minutes.top; y < minutes.bottom; ++y) {
+      for (int x = minutes.left; x < minutes.right; ++x) pixels.push_back(shot.At(x, y));
+    }
+    return pixels;
+  };
+  const auto before = picture_of();
+  state_.link.status.WriteByte(dryer_link::kLoadDelayPreset.offset, 9);
+
+  setup::RedrawTimerPane(dryer_link::Screen::kMeterRoll);  // not the timer screen's
+  H().Settle();
+  EXPECT_EQ(picture_of(), before);
+
+  setup::RedrawTimerPane(dryer_link::Screen::kLoadDelayPane);
+  H().Settle();
+  EXPECT_NE(picture_of(), before);
+}
+
 TEST_F(TimerScreenTest, ExitBringsBackTheMainDisplay) {
   Start();
   MainCommand(shell::kCmdTimers);
