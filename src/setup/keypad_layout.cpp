@@ -7,6 +7,7 @@
 #include "look/text.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "setup/numeric_entry_texts.h"
 
 namespace setup {
@@ -76,6 +77,29 @@ ui::DialogItem GridHeading(int id, int x, int y) {
           3 * kKeyWidth + 2 * kKeyGap,
           10,
           std::uint32_t{ui::kStyleVisible} | ui::kStaticCenter};
+}
+
+int RunKeypad(const ui::DialogTemplate& keypad, ui::Window owner,
+              const std::function<void(ui::Window)>& set_texts,
+              const std::function<void(draw::Canvas&)>& paint,
+              const std::function<void(ui::Window, int)>& command) {
+  return ui::DialogBox(keypad, owner, [&](ui::Window dialog, const ui::Message& m) {
+    switch (m.id) {
+      case ui::MessageId::kInitDialog:
+        set_texts(dialog);
+        ui::CenterWindow(dialog, ui::GetOwner(dialog));
+        return true;
+      case ui::MessageId::kPaint:
+        set_texts(dialog);
+        if (m.canvas) paint(*m.canvas);
+        return true;
+      case ui::MessageId::kCommand:
+        command(dialog, m.param1);
+        return true;
+      default:
+        return false;
+    }
+  });
 }
 
 void ShowOutOfRange(ui::Window keypad) {

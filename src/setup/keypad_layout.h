@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,15 @@ void AddKeyGrid(std::vector<platform::ui::DialogItem>& items, const std::array<i
 // DEFAULT, ACCEPT and CANCEL down the right of the dialog.
 void AddCommandKeys(std::vector<platform::ui::DialogItem>& items, int default_id, int accept_id,
                     int cancel_id);
+// Runs a keypad modally over `owner`, centred on it: `set_texts` when it
+// opens and at every paint (a language change shows at once), `paint` for
+// the value and the information, `command` for every key. Returns what
+// `command` ended it with.
+int RunKeypad(const platform::ui::DialogTemplate& keypad, platform::ui::Window owner,
+              const std::function<void(platform::ui::Window)>& set_texts,
+              const std::function<void(platform::draw::Canvas&)>& paint,
+              const std::function<void(platform::ui::Window, int)>& command);
+
 // A heading over a grid, in dialog units.
 platform::ui::DialogItem GridHeading(int id, int x, int y);
 

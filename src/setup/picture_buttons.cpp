@@ -35,4 +35,24 @@ void PictureButtons::Free() {
   for (auto& [id, slot] : slots_) slot->Free();
 }
 
+bool AnswerPictureWindow(ui::Window window, PictureButtons& buttons, const ui::Message& m,
+                         ui::LResult& result) {
+  switch (m.id) {
+    case ui::MessageId::kDestroy:
+      buttons.Free();
+      result = 0;
+      return true;
+    case ui::MessageId::kDrawItem:
+      if (m.draw_item) buttons.Draw(*m.draw_item);
+      result = 1;
+      return true;
+    case ui::MessageId::kEraseBackground:
+      if (m.canvas) m.canvas->FillRect(ui::GetClientRect(window), look::kGrey);
+      result = 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace setup

@@ -104,24 +104,9 @@ void OnCommand(Keypad& k, ui::Window dialog, int id) {
 int ServeTemperatureKeypad(const shell::DialogRequest& request) {
   const look::Units units = look::PanelUnits(shell::State().link);
   Keypad k{request.temperature, units, StartTemperatureEntry(request.temperature.current, units)};
-  return ui::DialogBox(KeypadTemplate(), request.owner,
-                       [&k](ui::Window dialog, const ui::Message& m) {
-                         switch (m.id) {
-                           case ui::MessageId::kInitDialog:
-                             SetTexts(dialog);
-                             ui::CenterWindow(dialog, ui::GetOwner(dialog));
-                             return true;
-                           case ui::MessageId::kPaint:
-                             SetTexts(dialog);
-                             if (m.canvas) Paint(k, *m.canvas);
-                             return true;
-                           case ui::MessageId::kCommand:
-                             OnCommand(k, dialog, m.param1);
-                             return true;
-                           default:
-                             return false;
-                         }
-                       });
+  return RunKeypad(
+      KeypadTemplate(), request.owner, SetTexts, [&k](draw::Canvas& canvas) { Paint(k, canvas); },
+      [&k](ui::Window dialog, int id) { OnCommand(k, dialog, id); });
 }
 
 }  // namespace setup

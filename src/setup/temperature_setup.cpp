@@ -132,7 +132,9 @@ void OpenSetpointKeypad(const SetpointButton& button, ui::Window pane) {
 
 ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
   const PaneSpec* pane = PaneOf(window);
+  ui::LResult result = 0;
   if (!pane) return ui::DefWindowProc(window, m);
+  if (AnswerPictureWindow(window, buttons, m, result)) return result;
   switch (m.id) {
     case ui::MessageId::kCreate:
       for (const SetpointButton& b : kSetpointButtons) {
@@ -141,15 +143,9 @@ ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Messa
         }
       }
       return 0;
-    case ui::MessageId::kDestroy:
-      buttons.Free();
-      return 0;
     case ui::MessageId::kPaint:
       if (m.canvas) PaintPane(*pane, window, *m.canvas);
       return 0;
-    case ui::MessageId::kDrawItem:
-      if (m.draw_item) buttons.Draw(*m.draw_item);
-      return 1;
     case ui::MessageId::kCommand:
       if (const SetpointButton* b = ButtonOf(m.param1)) OpenSetpointKeypad(*b, window);
       return 0;
@@ -160,14 +156,7 @@ ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Messa
 
 void CreatePanes(ui::Window screen) {
   for (const PaneSpec& pane : kPanes) {
-    ui::RegisterWindowClass<PictureButtons, PaneProc>(std::string(pane.class_name), look::kGrey);
-    ui::CreateParams p;
-    p.class_name = std::string(pane.class_name);
-    p.text = std::u16string(pane.caption);
-    p.rect = pane.rect;
-    p.style = ui::kStyleVisible | ui::kStyleCaption;
-    p.parent = screen;
-    ui::CreateWindow(p);
+    CreatePane<PaneProc>(screen, pane.class_name, pane.caption, pane.rect);
   }
 }
 
@@ -184,23 +173,16 @@ void Exit(ui::Window screen) {
 }
 
 ui::LResult ScreenProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
+  ui::LResult result = 0;
+  if (AnswerPictureWindow(window, buttons, m, result)) return result;
   switch (m.id) {
     case ui::MessageId::kCreate:
       CreatePanes(window);
       buttons.Add(window, kTempScreenExit, kExitPicture, kExitRect);
       return 0;
-    case ui::MessageId::kDestroy:
-      buttons.Free();
-      return 0;
-    case ui::MessageId::kEraseBackground:
-      if (m.canvas) m.canvas->FillRect(ui::GetClientRect(window), look::kGrey);
-      return 1;
     case ui::MessageId::kPaint:
       ui::SetWindowText(window, lang::GetText(kScreenCaptionText));
       return 0;
-    case ui::MessageId::kDrawItem:
-      if (m.draw_item) buttons.Draw(*m.draw_item);
-      return 1;
     case ui::MessageId::kCommand:
       if (m.param1 == kTempScreenExit) Exit(window);
       return 0;

@@ -206,7 +206,11 @@ void OpenTimerKeypad(const TimerSpec& timer, ui::Window pane) {
 
 ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
   const PaneSpec* pane = PaneOf(window);
+  ui::LResult result = 0;
   if (!pane) return ui::DefWindowProc(window, m);
+  const std::size_t index = static_cast<std::size_t>(pane - kPanes.data());
+  if (m.id == ui::MessageId::kDestroy) g_panes[index].store(0);
+  if (AnswerPictureWindow(window, buttons, m, result)) return result;
   switch (m.id) {
     case ui::MessageId::kCreate:
       for (const PaneTimer& t : pane->timers) {
@@ -215,18 +219,11 @@ ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Messa
         buttons.Add(window, timer.control_id, timer.picture,
                     draw::Rect::FromSize(3, t.y, kTimerButtonWidth, kTimerButtonHeight));
       }
-      g_panes[&*pane - kPanes.data()].store(window.Value());
-      return 0;
-    case ui::MessageId::kDestroy:
-      g_panes[&*pane - kPanes.data()].store(0);
-      buttons.Free();
+      g_panes[index].store(window.Value());
       return 0;
     case ui::MessageId::kPaint:
       if (m.canvas) PaintPane(*pane, window, *m.canvas);
       return 0;
-    case ui::MessageId::kDrawItem:
-      if (m.draw_item) buttons.Draw(*m.draw_item);
-      return 1;
     case ui::MessageId::kCommand:
       if (const TimerSpec* timer = TimerOf(m.param1)) OpenTimerKeypad(*timer, window);
       return 0;
@@ -237,35 +234,21 @@ ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Messa
 
 void CreatePanes(ui::Window screen) {
   for (const PaneSpec& pane : kPanes) {
-    ui::RegisterWindowClass<PictureButtons, PaneProc>(std::string(pane.class_name), look::kGrey);
-    ui::CreateParams p;
-    p.class_name = std::string(pane.class_name);
-    p.text = std::u16string(pane.caption);
-    p.rect = pane.rect;
-    p.style = ui::kStyleVisible | ui::kStyleCaption;
-    p.parent = screen;
-    ui::CreateWindow(p);
+    CreatePane<PaneProc>(screen, pane.class_name, pane.caption, pane.rect);
   }
 }
 
 ui::LResult ScreenProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
+  ui::LResult result = 0;
+  if (AnswerPictureWindow(window, buttons, m, result)) return result;
   switch (m.id) {
     case ui::MessageId::kCreate:
       CreatePanes(window);
       buttons.Add(window, kTimerScreenExit, kExitPicture, kExitRect);
       return 0;
-    case ui::MessageId::kDestroy:
-      buttons.Free();
-      return 0;
-    case ui::MessageId::kEraseBackground:
-      if (m.canvas) m.canvas->FillRect(ui::GetClientRect(window), look::kGrey);
-      return 1;
     case ui::MessageId::kPaint:
       ui::SetWindowText(window, lang::GetText(kScreenCaptionText));
       return 0;
-    case ui::MessageId::kDrawItem:
-      if (m.draw_item) buttons.Draw(*m.draw_item);
-      return 1;
     case ui::MessageId::kCommand:
       if (m.param1 == kTimerScreenExit) {
         ui::ShowWindow(window, false);
