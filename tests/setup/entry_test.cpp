@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "link/command_items.h"
 #include "setup/temperature_entry.h"
+#include "setup/temperature_setup.h"
 #include "setup/timer_entry.h"
 
 namespace {
@@ -187,6 +189,27 @@ TEST(TemperatureAcceptTest, RangeAndCelsiusCorrection) {
   for (const Case& c : cases) {
     EXPECT_EQ(setup::AcceptTemperature(c.entry, c.units, c.minimum, c.maximum), c.stored)
         << c.entry << (c.units == Units::kCelsius ? " C" : " F");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Plenum n's button edits `plenum_sp_n`: plenum 1 at offset 69 (item 27)
+// down to plenum 6 at offset 59 (item 22).
+TEST(SetpointTableTest, PlenumButtonsEditTheirOwnOffsets) {
+  for (const setup::SetpointButton& b : setup::kSetpointButtons) {
+    if (b.pane != setup::SetpointPane::kPlenum) continue;
+    const int item = dryer_link::ItemFor(b.field, b.index);
+    if (b.mode == setup::SetpointMode::kSingle || b.field.name != "mc_setpoints") {
+      EXPECT_EQ(b.field.At(b.index), 71 - 2 * b.plenum) << "plenum " << b.plenum;
+      EXPECT_EQ(item, 28 - b.plenum) << "plenum " << b.plenum;
+    } else {
+      // The low setpoints: plenum 1 at 260 (item 77), plenum 2 at 258 (76).
+      EXPECT_EQ(b.field.At(b.index), 262 - 2 * b.plenum) << "plenum " << b.plenum << " low";
+      EXPECT_EQ(item, 78 - b.plenum) << "plenum " << b.plenum << " low";
+    }
   }
 }
 

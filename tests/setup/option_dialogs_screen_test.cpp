@@ -1,5 +1,5 @@
-// The three option dialogs as the operator sees them, over the main
-// display, compared with their reference pictures.
+// The option dialogs and the timer screen's two kinds of note as the
+// operator sees them, compared with their reference pictures.
 #include <gtest/gtest.h>
 
 #include "reference_image.h"
@@ -7,10 +7,11 @@
 #include "setup_fixture.h"
 
 namespace setup_test {
-namespace {
 
 // As the other screen tests: a changed text, colour or place shows.
 constexpr int kChannelTolerance = 16;
+
+namespace {
 
 struct DialogShot {
   const char* name;
@@ -45,6 +46,28 @@ TEST_P(OptionDialogShotTest, LooksLikeItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, OptionDialogShotTest, ::testing::ValuesIn(kShots),
                          shell_test::CaseName());
+
+}  // namespace
+}  // namespace setup_test
+
+namespace setup_test {
+namespace {
+
+// The out-of-grain pane's note: the previous load time (4000 s reads 066
+// and 40), or, while the load switch is on by hand, why there is none.
+TEST_F(SetupFixture, TimerScreenShowsThePreviousLoadOrWhyNot) {
+  Start();
+  state_.link.previous_load_time.store(4000);
+  MainCommand(shell::kCmdTimers);
+  H().Settle();
+  EXPECT_TRUE(test_support::MatchesReference(
+      H().Screenshot(), "setup/references/timer_screen_previous_load.png", kChannelTolerance));
+  SetStatus(dryer_link::kDioSwitches, dryer_link::kSwitchLoadOn);
+  H().Gui([] { ui::InvalidateWindow(shell::WindowOf(shell::WindowId::kTimerSelect), true, true); });
+  H().Settle();
+  EXPECT_TRUE(test_support::MatchesReference(
+      H().Screenshot(), "setup/references/timer_screen_load_on.png", kChannelTolerance));
+}
 
 }  // namespace
 }  // namespace setup_test
