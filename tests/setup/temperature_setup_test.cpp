@@ -200,3 +200,24 @@ TEST_F(TemperatureScreenTest, EntryStartsFromTheRequestStillOnItsWay) {
 
 }  // namespace
 }  // namespace setup_test
+
+namespace setup_test {
+namespace {
+
+// MISC's setpoint entry opens the same keypad, on the setpoint's request
+// while it is on its way to the dryer.
+TEST_F(SetupFixture, MiscEntryStartsFromTheRequestStillOnItsWay) {
+  Start();
+  SetStatus(dryer_link::kMcState, dryer_link::kSchemeBasic);
+  state_.link.status.WriteByte(dryer_link::kTempSp.offset, 100);
+  ASSERT_TRUE(dryer_link::CommitValue(state_.link, dryer_link::kTempSp, 120));
+  H().Start([] { ui::SendCommand(shell::MainWindow(), shell::kCmdMisc); });
+  H().Settle();
+  ASSERT_EQ(TopDialogTemplate(), setup::kTemperatureKeypadTemplate);
+  Tap(setup::kTemperatureAccept);
+  EXPECT_EQ(TopDialogTemplate(), 0);
+  EXPECT_EQ(Requested(40), (std::array<std::uint8_t, 2>{120, 0}));
+}
+
+}  // namespace
+}  // namespace setup_test
