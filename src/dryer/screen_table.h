@@ -23,10 +23,17 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "setup/batch_counter_reset.h"
+#include "setup/hardware_setup.h"
+#include "setup/language_selection.h"
+#include "setup/plenum_manager.h"
+#include "setup/setup_menus.h"
+#include "setup/switch_notice.h"
 #include "setup/temperature_keypad.h"
 #include "setup/temperature_setup.h"
 #include "setup/timer_keypad.h"
 #include "setup/timer_setup.h"
+#include "setup/unload_parameters.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
@@ -90,26 +97,33 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
     {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
     {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
-    {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},       // setup/
-    {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},         // setup/
-    {"SETUP_SELECTION_WINDOW", ScreenNotBuilt()},                       // setup/
-    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW", ScreenNotBuilt()},          // setup/
-    {"GRAPH_WINDOW", ScreenNotBuilt()},                                 // logs/
-    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},                             // screens/
-    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                          // autostart/
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},                     // autostart/
-    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
+    {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},
+    {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},
+    {"SETUP_SELECTION_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
+    {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
+     BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>)},
+    {"GRAPH_WINDOW", ScreenNotBuilt()},              // logs/
+    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},          // screens/
+    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},       // autostart/
+    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},  // autostart/
+    {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},         // logs/
 }};
 
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
-    {33, BuiltDialog(shell::ServeDefaultsPrompt)},      // the shell's own prompt
-    {101, BuiltDialog(setup::ServeTemperatureKeypad)},  // setup/: temperature keypad
-    {165, BuiltDialog(setup::ServeTimerKeypad)},        // setup/: timer keypad
-    {166, DialogNotBuilt()},                            // setup/: meter roll speed
-    {225, DialogNotBuilt()},                            // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},                            // logs/: data logger setup
-    {614, DialogNotBuilt()},                            // setup/: auto-start switch notice
+    {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
+    {101, BuiltDialog(setup::ServeTemperatureKeypad)},
+    {165, BuiltDialog(setup::ServeTimerKeypad)},
+    {166, DialogNotBuilt()},                        // setup/: meter roll speed
+    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
+    {258, DialogNotBuilt()},                        // logs/: data logger setup
+    {614, BuiltDialog(setup::ServeSwitchNotice)},
+    {599, BuiltDialog(setup::ServeBatchCounterReset)},
+    {615, BuiltDialog(setup::ServeLanguageSelection)},
+    {164, BuiltDialog(setup::ServeHardwareSetup)},
+    {513, BuiltDialog(setup::ServeUnloadParameters)},
+    {514, BuiltDialog(setup::ServePlenumManager)},
 }};
 
 // What a table can have wrong.

@@ -12,10 +12,18 @@ namespace lang {
 
 namespace draw = platform::draw;
 
+namespace {
+
+std::string PicturePathIn(std::string_view folder, int index) {
+  return "Languages\\" + std::string(folder) + "\\Bitmaps\\" +
+         std::string(kButtonPictures[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace
+
 std::string ButtonPicturePath(int index) {
   if (index < kFirstButtonPicture || index > kLastButtonPicture) return {};
-  return "Languages\\" + std::string(LanguageEntry(CurrentLanguage()).folder) + "\\Bitmaps\\" +
-         std::string(kButtonPictures[static_cast<std::size_t>(index)]);
+  return PicturePathIn(LanguageEntry(CurrentLanguage()).folder, index);
 }
 
 std::optional<draw::Surface> LoadButtonBitmap(int index) {
@@ -25,7 +33,13 @@ std::optional<draw::Surface> LoadButtonBitmap(int index) {
   const platform::PanelFs fs = platform::ProgramFs();
   // Far above any button picture, far below what a forged file could ask for.
   constexpr std::size_t kMaxPictureBytes = 4u << 20;
-  const auto bytes = fs.ReadWholeFile(common::DiskPath(fs, relative), kMaxPictureBytes);
+  auto bytes = fs.ReadWholeFile(common::DiskPath(fs, relative), kMaxPictureBytes);
+  // A language folder that lacks a picture shows the English one: a button
+  // with its words in English serves the operator better than a blank one.
+  if (!bytes) {
+    bytes = fs.ReadWholeFile(common::DiskPath(fs, PicturePathIn(LanguageEntry(0).folder, index)),
+                             kMaxPictureBytes);
+  }
   if (!bytes) return std::nullopt;
   std::string error;
   std::optional<draw::Surface> picture = draw::DecodeBmp(*bytes, &error);

@@ -132,6 +132,11 @@ enum class ShellDialog : std::uint8_t {
   kMoistureSetpoint,
   kDataLoggerSetup,
   kAutoStartSwitchNotice,
+  kBatchCounterReset,
+  kLanguageSelection,
+  kHardwareSetup,
+  kUnloadParameters,
+  kPlenumManager,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -152,6 +157,11 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+    {ShellDialog::kBatchCounterReset, 599, "the extended setup menu's clear batch count button"},
+    {ShellDialog::kLanguageSelection, 615, "the extended setup menu's language button"},
+    {ShellDialog::kHardwareSetup, 164, "the extended setup menu's dryer model button"},
+    {ShellDialog::kUnloadParameters, 513, "the setup menu's unload parameters button"},
+    {ShellDialog::kPlenumManager, 514, "the setup menu's plenum temperature manager button"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {

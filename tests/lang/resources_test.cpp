@@ -78,13 +78,16 @@ TEST_F(ResourcesTest, DamagedPictureGivesNoPicture) {
   EXPECT_FALSE(lang::LoadButtonBitmap(41));
 }
 
-TEST_F(ResourcesTest, SlotsFollowALanguageChange) {
+TEST_F(ResourcesTest, SlotsFollowALanguageChangeAndFallBackToEnglish) {
   PutPicture("EN", 1, 105, 40, draw::Rgb(10, 0, 0));
   PutPicture("FR", 1, 105, 40, draw::Rgb(0, 20, 0));
+  PutPicture("EN", 3, 105, 40, draw::Rgb(30, 0, 0));  // no French one
   lang::PictureSlot timers(1);
   lang::PictureSlot missing(2);
+  lang::PictureSlot english_only(3);
   timers.Load();
   missing.Load();
+  english_only.Load();
   ASSERT_NE(timers.Picture(), nullptr);
   EXPECT_EQ(timers.Picture()->At(0, 0), draw::Rgb(10, 0, 0));
   EXPECT_EQ(missing.Picture(), nullptr);
@@ -93,6 +96,8 @@ TEST_F(ResourcesTest, SlotsFollowALanguageChange) {
   ASSERT_NE(timers.Picture(), nullptr);
   EXPECT_EQ(timers.Picture()->At(0, 0), draw::Rgb(0, 20, 0));
   EXPECT_EQ(missing.Picture(), nullptr);
+  ASSERT_NE(english_only.Picture(), nullptr);
+  EXPECT_EQ(english_only.Picture()->At(0, 0), draw::Rgb(30, 0, 0));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "reference_image.h"
 #include "setup/option_dialogs.h"
-#include "setup_fixture.h"
+#include "selection_fixture.h"
 
 namespace setup_test {
 
@@ -30,7 +30,7 @@ const DialogShot kShots[] = {
      setup::kMeteringRollReverseCancel, "setup/references/metering_roll_reverse.png"},
 };
 
-class OptionDialogShotTest : public SetupFixture,
+class OptionDialogShotTest : public SelectionFixture,
                              public ::testing::WithParamInterface<DialogShot> {};
 
 TEST_P(OptionDialogShotTest, LooksLikeItsReference) {
@@ -55,7 +55,7 @@ namespace {
 
 // The out-of-grain pane's note: the previous load time (4000 s reads 066
 // and 40), or, while the load switch is on by hand, why there is none.
-TEST_F(SetupFixture, TimerScreenShowsThePreviousLoadOrWhyNot) {
+TEST_F(SelectionFixture, TimerScreenShowsThePreviousLoadOrWhyNot) {
   Start();
   state_.link.previous_load_time.store(4000);
   MainCommand(shell::kCmdTimers);

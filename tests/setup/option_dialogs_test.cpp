@@ -11,7 +11,7 @@
 
 #include "lang/string_table.h"
 #include "platform/ui/controls/control_calls.h"
-#include "setup_fixture.h"
+#include "selection_fixture.h"
 
 namespace setup_test {
 namespace {
@@ -53,7 +53,7 @@ const OptionCase kOptionCases[] = {
      setup::kMeteringRollReverseQuestion, 139, setup::kMeteringRollReverseCancel, 0, 0, 0},
 };
 
-class OptionDialogTest : public SetupFixture, public ::testing::WithParamInterface<OptionCase> {};
+class OptionDialogTest : public SelectionFixture, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(OptionDialogTest, ButtonRequestsOnlyItsOwnBit) {
   const OptionCase& c = GetParam();
@@ -85,7 +85,7 @@ TEST_P(OptionDialogTest, ButtonRequestsOnlyItsOwnBit) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, OptionDialogTest, ::testing::ValuesIn(kOptionCases),
                          shell_test::CaseName());
 
-TEST_F(SetupFixture, SaveGoesOutInOneMessageOnly) {
+TEST_F(SelectionFixture, SaveGoesOutInOneMessageOnly) {
   Start();
   SetStatus(f::kPanelOptions, 0x40);
   H().Start([] { setup::OpenUserSettings(shell::MainWindow()); });

@@ -1,94 +1,93 @@
-// The panel on a headless desktop (tests/shell's fixture) with this
-// folder's screens and keypads plugged in, and the operator's moves on them.
+// The panel with the setup screens plugged in, on a headless desktop with a
+// virtual clock, touched as an operator would: tap a button of a menu or
+// of the open dialog.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <gtest/gtest.h>
 
+#include <string>
+
+#include "../shell/panel_fixture.h"
 #include "link/command_items.h"
 #include "link/setting_editor.h"
-#include "setup/temperature_keypad.h"
-#include "setup/temperature_setup.h"
-#include "setup/timer_keypad.h"
-#include "setup/timer_setup.h"
-#include "shell/panel_fixture.h"
+#include "platform/ui/controls/control_calls.h"
+#include "setup/batch_counter_reset.h"
+#include "setup/hardware_setup.h"
+#include "setup/language_selection.h"
+#include "setup/plenum_manager.h"
+#include "setup/setup_menus.h"
+#include "setup/switch_notice.h"
+#include "setup/unload_parameters.h"
 
 namespace setup_test {
 
 namespace ui = platform::ui;
-namespace draw = platform::draw;
+namespace f = dryer_link;
+using shell::WindowId;
 
 class SetupFixture : public shell_test::PanelFixture {
  protected:
-  // The panel with the English language folder, so that screens show their
-  // texts.
-  void Start() {
-    ASSERT_TRUE(root_.InstallEnglish());
-    shell::PlugIns plug_ins;
-    plug_ins.windows[shell::WindowId::kTimerSelect] = setup::TimerScreenProc;
-    plug_ins.windows[shell::WindowId::kTempSelect] = setup::TempScreenProc;
-    plug_ins.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
-    plug_ins.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
-    PanelFixture::Start(std::move(plug_ins));
+  void StartPanel() {
+    setup::ResetUnloadRateWarning();
+    shell::PlugIns p;
+    p.windows[WindowId::kSetupSelection] = ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>;
+    p.windows[WindowId::kExtendedSetupSelection] =
+        ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>;
+    p.dialogs[shell::ShellDialog::kAutoStartSwitchNotice] = setup::ServeSwitchNotice;
+    p.dialogs[shell::ShellDialog::kBatchCounterReset] = setup::ServeBatchCounterReset;
+    p.dialogs[shell::ShellDialog::kLanguageSelection] = setup::ServeLanguageSelection;
+    p.dialogs[shell::ShellDialog::kHardwareSetup] = setup::ServeHardwareSetup;
+    p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
+    p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
+    Start(std::move(p));
   }
 
-  void MainCommand(int command) {
-    H().Gui([command] { ui::SendCommand(shell::MainWindow(), command); });
+  // The setup menu as SETUP shows it.
+  void OpenSetupMenu() {
+    H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdSetup); });
+    H().Settle();
+  }
+  void OpenExtendedMenu() {
+    OpenSetupMenu();
+    Press(36977);
   }
 
-  // The control `id` of the innermost dialog, else of any window of the
-  // screen (the panes' buttons).
-  ui::Window Control(int id) {
-    return H().Gui([id] {
-      const std::vector<ui::Window> stack = ui::ModalStack();
-      if (!stack.empty()) return ui::GetControl(stack.back(), id);
-      for (ui::Window top : ui::TopLevelWindows()) {
-        if (ui::Window found = Find(top, id)) return found;
-      }
-      return ui::Window{};
+  // The innermost open dialog, else the visible menu.
+  ui::Window Surface() {
+    return H().Gui([] {
+      const auto stack = ui::ModalStack();
+      if (!stack.empty()) return stack.back();
+      const ui::Window setup = shell::WindowOf(WindowId::kSetupSelection);
+      return ui::IsWindowVisible(setup) ? setup
+                                        : shell::WindowOf(WindowId::kExtendedSetupSelection);
     });
   }
-  // The operator's finger on control `id`.
-  void Tap(int id) {
+  ui::Window Control(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::GetControl(surface, id); });
+  }
+  // Taps control `id` of the innermost dialog or the visible menu.
+  void Press(int id) {
     const ui::Window control = Control(id);
-    ASSERT_TRUE(control) << "no control " << id;
-    const draw::Point p = CentreOf(control);
+    ASSERT_FALSE(control.IsNull()) << "no control " << id;
+    ASSERT_TRUE(Visible(control)) << "control " << id << " is hidden";
+    const platform::draw::Point p = CentreOf(control);
     H().Tap(p.x, p.y);
   }
-  void TapAll(const std::vector<int>& ids) {
-    for (int id : ids) Tap(id);
+  bool ControlVisible(ui::Window surface, int id) {
+    return H().Gui([surface, id] { return ui::IsWindowVisible(ui::GetControl(surface, id)); });
   }
-  bool Shown(int id) {
-    const ui::Window control = Control(id);
-    return control && Visible(control);
+  std::u16string ItemText(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::GetItemText(surface, id); });
+  }
+  bool ItemChecked(int id) {
+    const ui::Window surface = Surface();
+    return H().Gui([surface, id] { return ui::IsItemChecked(surface, id); });
   }
 
-  std::array<std::uint8_t, 2> Requested(int item) {
-    const int from = dryer_link::Item(item).from;
-    return {state_.link.requested.Get(from), state_.link.requested.Get(from + 1)};
-  }
   bool Pending(int item) { return state_.link.pending.AnySet(item); }
-
-  // The out-of-range box, if one is open: answered, and its text returned.
-  std::u16string AnswerBox() {
-    ui::MessageBoxInfo info;
-    if (!OpenBox(info)) return {};
-    Answer(u"OK");
-    H().Settle();
-    return info.text;
-  }
-
- private:
-  static ui::Window Find(ui::Window parent, int id) {
-    for (ui::Window child : ui::GetChildren(parent)) {
-      if (ui::GetControlId(child) == id) return child;
-      if (ui::Window found = Find(child, id)) return found;
-    }
-    return {};
-  }
+  int Requested(int offset) { return state_.link.requested.Get(offset); }
 };
 
 }  // namespace setup_test

@@ -8,14 +8,14 @@
 #include <set>
 #include <vector>
 
-#include "setup_fixture.h"
+#include "selection_fixture.h"
 
 namespace setup_test {
 namespace {
 
 namespace f = dryer_link;
 
-class TemperatureScreenTest : public SetupFixture {
+class TemperatureScreenTest : public SelectionFixture {
  protected:
   void Configure(int drying_mode, int fh_count, int mc_mode_flags, int type_switches) {
     SetStatus(f::kDryingMode, drying_mode);
@@ -206,7 +206,7 @@ namespace {
 
 // MISC's setpoint entry opens the same keypad, on the setpoint's request
 // while it is on its way to the dryer.
-TEST_F(SetupFixture, MiscEntryStartsFromTheRequestStillOnItsWay) {
+TEST_F(SelectionFixture, MiscEntryStartsFromTheRequestStillOnItsWay) {
   Start();
   SetStatus(dryer_link::kMcState, dryer_link::kSchemeBasic);
   state_.link.status.WriteByte(dryer_link::kTempSp.offset, 100);

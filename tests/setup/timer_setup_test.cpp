@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "setup_fixture.h"
+#include "selection_fixture.h"
 
 namespace setup_test {
 namespace {
 
 using shell::MinutesSeconds;
 
-class TimerScreenTest : public SetupFixture {
+class TimerScreenTest : public SelectionFixture {
  protected:
   void OpenTimer(int control_id) {
     Tap(control_id);

@@ -6,6 +6,7 @@
 
 #include "common/crc16.h"
 #include "link/status_frame.h"
+#include "nodesim/hardware_model.h"
 
 namespace nodesim {
 namespace {
@@ -251,6 +252,9 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"release", "OFFSET|all", "stop holding a forced byte", &DisplayNode::CmdRelease},
     {"linetiming", "on|off", "pace answers at 38400 baud, 11 bits a byte (331 bytes ~ 95 ms)",
      &DisplayNode::CmdLineTiming},
+    {"hardware", "[KEY VALUE]",
+     "show the build and panel switches the setup screens read, or set one (hardware_model.h)",
+     &DisplayNode::CmdHardware},
     {"quit", "", "end the simulator", &DisplayNode::CmdQuit},
 };
 
@@ -419,6 +423,10 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
     image_[static_cast<std::size_t>(offset) + i - 2] = static_cast<std::uint8_t>(v);
   }
   return "ok set " + std::to_string(a.size() - 2) + " byte(s) at " + std::to_string(offset);
+}
+
+std::string DisplayNode::CmdHardware(const std::vector<std::string>& a, platform::Millis) {
+  return HardwareCommand(image_.data(), a);
 }
 
 std::string DisplayNode::CmdForce(const std::vector<std::string>& a, platform::Millis) {

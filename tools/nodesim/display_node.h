@@ -120,6 +120,7 @@ class DisplayNode {
   std::string CmdDelay(const std::vector<std::string>&, platform::Millis);
   std::string CmdSet(const std::vector<std::string>&, platform::Millis);
   std::string CmdForce(const std::vector<std::string>&, platform::Millis);
+  std::string CmdHardware(const std::vector<std::string>&, platform::Millis);
   std::string CmdRelease(const std::vector<std::string>&, platform::Millis);
   std::string CmdLineTiming(const std::vector<std::string>&, platform::Millis);
   std::string CmdQuit(const std::vector<std::string>&, platform::Millis);

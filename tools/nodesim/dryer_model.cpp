@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "link/status_frame.h"
+#include "nodesim/hardware_model.h"
 
 namespace nodesim {
 namespace {
@@ -130,6 +131,7 @@ void DryerModel::Initialise(std::uint8_t* image) {
   Put(image, f::kUnloadRateLimits, 10, 1);
   Put(image, f::kDryingSetup2, 150);
   Put(image, f::kStatusFlagsA, kStatusAAlways | kStatusANotFilling);
+  InitialiseHardware(image, s.panel_switches);
 
   const std::array<int, 3> speeds = {s.speed_low, s.speed_med, s.speed_high};
   speed_ = speeds[static_cast<std::size_t>(std::clamp(s.speed_select, 0, 2))] / 100.0;

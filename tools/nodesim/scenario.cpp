@@ -24,6 +24,8 @@ constexpr Key kKeys[] = {
     {"length", &Scenario::length_code, 0, 14, "dryer_length_code (0 = 8 ft ... 14 = 40 ft)"},
     {"mode", &Scenario::drying_mode, 0, 255, "drying_mode: 0 continuous flow, 1 staged batch"},
     {"type-switches", &Scenario::type_switches, 0, 255, "dryer_type_switches byte"},
+    {"panel-switches", &Scenario::panel_switches, 0, 255,
+     "dio_switches byte 183 (bit 1 4 inch rolls, bit 2 hardware setup switch)"},
     {"mc-state", &Scenario::mc_state, 0, 255,
      "mc_state: bits 0-2 scheme, bit 7 automatic (meter roll follows the controller)"},
     {"mc-mode-flags", &Scenario::mc_mode_flags, 0, 255, "mc_mode_flags byte"},

@@ -107,9 +107,18 @@ bool CheckHeader(std::span<const std::uint8_t> b, std::string* error) {
   return true;
 }
 
+// SDL keeps its error text per thread and frees it only for threads it
+// made itself; a GUI thread of ours that decodes a picture would leave it
+// behind when it ends. The first decode on a thread arranges its release.
+struct SdlThreadData {
+  ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 }  // namespace
 
 std::optional<Surface> DecodeBmp(std::span<const std::uint8_t> bytes, std::string* error) {
+  thread_local SdlThreadData release_at_thread_end;
+  (void)release_at_thread_end;
   if (!CheckHeader(bytes, error)) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) {
