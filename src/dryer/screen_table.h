@@ -115,9 +115,9 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
     {101, BuiltDialog(setup::ServeTemperatureKeypad)},
     {165, BuiltDialog(setup::ServeTimerKeypad)},
-    {166, DialogNotBuilt()},                        // setup/: meter roll speed
-    {225, DialogNotBuilt()},                        // autostart/: moisture setpoint
-    {258, DialogNotBuilt()},                        // logs/: data logger setup
+    {166, DialogNotBuilt()},  // setup/: meter roll speed
+    {225, DialogNotBuilt()},  // autostart/: moisture setpoint
+    {258, DialogNotBuilt()},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
     {599, BuiltDialog(setup::ServeBatchCounterReset)},
     {615, BuiltDialog(setup::ServeLanguageSelection)},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "reference_image.h"
-#include "setup/option_dialogs.h"
 #include "selection_fixture.h"
+#include "setup/option_dialogs.h"
 
 namespace setup_test {
 

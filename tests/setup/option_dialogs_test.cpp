@@ -12,6 +12,7 @@
 #include "lang/string_table.h"
 #include "platform/ui/controls/control_calls.h"
 #include "selection_fixture.h"
+#include "setup/menu_targets.h"
 
 namespace setup_test {
 namespace {
@@ -53,7 +54,8 @@ const OptionCase kOptionCases[] = {
      setup::kMeteringRollReverseQuestion, 139, setup::kMeteringRollReverseCancel, 0, 0, 0},
 };
 
-class OptionDialogTest : public SelectionFixture, public ::testing::WithParamInterface<OptionCase> {};
+class OptionDialogTest : public SelectionFixture,
+                         public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(OptionDialogTest, ButtonRequestsOnlyItsOwnBit) {
   const OptionCase& c = GetParam();
@@ -98,6 +100,26 @@ TEST_F(SelectionFixture, SaveGoesOutInOneMessageOnly) {
   EXPECT_EQ(first[2] * 256 + first[3], 266);
   EXPECT_EQ(first[5], 0x42);
   EXPECT_FALSE(f::BuildCommandMessage(state_.link, second.data()));
+}
+
+}  // namespace
+}  // namespace setup_test
+
+namespace setup_test {
+namespace {
+
+// The extended setup menu's buttons open these three through its table.
+TEST_F(SelectionFixture, TheExtendedMenuOpensEachOptionDialog) {
+  Start();
+  for (int number :
+       {setup::kUserSettingsTemplate, setup::kUnitsTemplate, setup::kMeteringRollReverseTemplate}) {
+    H().Start([number] { setup::OpenMenuDialog(number, shell::MainWindow()); });
+    H().Settle();
+    EXPECT_EQ(TopDialogTemplate(), number);
+    H().Gui([] { ui::EndDialog(ui::ModalStack().back(), 0); });
+    H().Settle();
+    EXPECT_EQ(TopDialogTemplate(), 0);
+  }
 }
 
 }  // namespace
