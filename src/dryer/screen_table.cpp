@@ -1,5 +1,9 @@
 #include "dryer/screen_table.h"
 
+#include <memory>
+
+#include "warnings/history_plug_in.h"
+
 namespace dryer {
 
 namespace {
@@ -60,6 +64,7 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 shell::PlugIns PanelPlugIns() {
   shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
   plug_ins.redraw_other_screen = [](dryer_link::Screen screen) { setup::RedrawTimerPane(screen); };
+  plug_ins.shutdown_history = std::make_shared<warnings::PanelShutdownHistory>();
   return plug_ins;
 }
 

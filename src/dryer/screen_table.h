@@ -38,6 +38,9 @@
 #include "shell/plug_ins.h"
 #include "shell/warning_window_frame.h"
 #include "shell/window_set.h"
+#include "warnings/history_screen.h"
+#include "warnings/shutdown_help.h"
+#include "warnings/warning_window.h"
 
 namespace dryer {
 
@@ -88,15 +91,17 @@ struct DialogRow {
 
 // The windows in the order of the window set, then the plot child.
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
-    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},                        // screens/
-    {"WARNING_WINDOW", ScreenNotBuilt(shell::WarningWindowFrameProc)},  // warnings/
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},                            // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},                        // logs/
-    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},                           // screens/
-    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},                         // screens/
-    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                 // screens/
-    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},                // screens/
-    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},                            // screens/
+    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},  // screens/
+    {"WARNING_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<warnings::WarningWindowData, warnings::WarningWindowProc>)},
+    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},              // logs/
+    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},          // logs/
+    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},             // screens/
+    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},           // screens/
+    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},   // screens/
+    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},  // screens/
+    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},              // screens/
     {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},
     {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},
     {"SETUP_SELECTION_WINDOW",
@@ -124,6 +129,11 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {164, BuiltDialog(setup::ServeHardwareSetup)},
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
+    {169, BuiltDialog(warnings::ServeShutdownHelp)},
+    {197, BuiltDialog(warnings::ServeHistoryScreen)},
+    {609, BuiltDialog(warnings::ServeClearQuestion)},
+    {610, BuiltDialog(warnings::ServeExportQuestion)},
+    {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
 }};
 
 // What a table can have wrong.

@@ -137,6 +137,11 @@ enum class ShellDialog : std::uint8_t {
   kHardwareSetup,
   kUnloadParameters,
   kPlenumManager,
+  kShutdownHelp,
+  kShutdownHistory,
+  kClearHistoryQuestion,
+  kExportHistoryQuestion,
+  kNoFlashDriveQuestion,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -162,6 +167,12 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kHardwareSetup, 164, "the extended setup menu's dryer model button"},
     {ShellDialog::kUnloadParameters, 513, "the setup menu's unload parameters button"},
     {ShellDialog::kPlenumManager, 514, "the setup menu's plenum temperature manager button"},
+    // Opened by the screens themselves, listed so that each has its row.
+    {ShellDialog::kShutdownHelp, 169, "WARNING_HELP, and the history's Show Help File"},
+    {ShellDialog::kShutdownHistory, 197, "the view selection's HISTORY (36901)"},
+    {ShellDialog::kClearHistoryQuestion, 609, "EXIT of the history held for five seconds"},
+    {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
+    {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {

@@ -97,11 +97,12 @@ TEST(ScreenTableCheckTest, EveryWindowAndDialogOfTheShellGetsItsEntry) {
     EXPECT_TRUE(plug_ins.windows[spec.id]) << spec.class_name;
   }
   EXPECT_TRUE(plug_ins.windows.graph_plot);
-  // The warning window's row keeps the shell's frame (the lost-connection
-  // caption and resync request) until its screen is built.
+  // The warning window's own screen replaces the shell's frame, and the
+  // shutdown history is installed: its screen opens for the view selection.
   const ScreenProc* warning = plug_ins.windows[shell::WindowId::kWarning].target<ScreenProc>();
   ASSERT_NE(warning, nullptr);
-  EXPECT_EQ(*warning, &shell::WarningWindowFrameProc);
+  EXPECT_NE(*warning, &shell::WarningWindowFrameProc);
+  EXPECT_EQ(plug_ins.shutdown_history->HistoryScreen(), platform::ui::Window{});
   for (const shell::ShellDialogSpec& spec : shell::kShellDialogs) {
     EXPECT_TRUE(plug_ins.dialogs[spec.dialog]) << spec.number;
   }

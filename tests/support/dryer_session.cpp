@@ -30,9 +30,10 @@ DryerSession::~DryerSession() {
   std::string error;
   if (!root_.InstallEnglish(&error)) return ::testing::AssertionFailure() << error;
 
-  std::string port = root_.Path("no-such-port");
+  port_ = root_.Path("no-such-port");
   if (options_.simulator) {
-    port = root_.Path("com1");
+    port_ = root_.Path("com1");
+    const std::string& port = port_;
     std::vector<std::string> args = {SimulatorProgram(),         "--link",    port, "--control",
                                      root_.Path("nodesim.sock"), "--no-stdin"};
     args.insert(args.end(), options_.simulator_settings.begin(), options_.simulator_settings.end());
@@ -43,10 +44,18 @@ DryerSession::~DryerSession() {
       return ::testing::AssertionFailure() << "nodesim did not start\n" << Logs();
     }
   }
+  return StartPanel();
+}
 
+::testing::AssertionResult DryerSession::RestartPanel() {
+  if (::testing::AssertionResult quit = Quit(); !quit) return quit;
+  return StartPanel();
+}
+
+::testing::AssertionResult DryerSession::StartPanel() {
   std::vector<std::string> args = {DryerProgram()};
   for (const std::string& a : root_.ProgramArgs()) args.push_back(a);
-  for (const std::string& a : {std::string("--port"), port, std::string("--headless"),
+  for (const std::string& a : {std::string("--port"), port_, std::string("--headless"),
                                std::string("--automation"), root_.Path("dryer.sock")}) {
     args.push_back(a);
   }

@@ -58,12 +58,18 @@ class DryerSession {
 
   // Ends the panel with "quit" and checks that it exits with code 0.
   ::testing::AssertionResult Quit();
+  // Quits the panel and starts it again on the same panel root and line,
+  // the simulator running on: what the panel keeps on its disk survives.
+  ::testing::AssertionResult RestartPanel();
 
   // Both programs' logs, for failure messages.
   std::string Logs() const;
 
  private:
+  ::testing::AssertionResult StartPanel();
+
   Options options_;
+  std::string port_;
   TempPanelRoot root_{"dryer_screen"};
   std::unique_ptr<ChildProcess> simulator_process_;
   std::unique_ptr<ChildProcess> panel_process_;

@@ -167,4 +167,59 @@ draw::Surface RenderAnimationStep(const std::u16string& title, const std::u16str
   return surface;
 }
 
+namespace {
+
+constexpr draw::Color kWindowGrey = draw::Rgb(100, 100, 100);
+constexpr draw::Color kCopper = draw::Rgb(230, 160, 40);
+constexpr draw::Color kPlugBody = draw::Rgb(25, 25, 25);
+constexpr draw::Color kPlugEdge = draw::Rgb(210, 210, 210);
+constexpr draw::Color kCableGreen = draw::Rgb(0, 125, 0);
+constexpr draw::Color kCableEdge = draw::Rgb(20, 50, 20);
+
+}  // namespace
+
+draw::Surface RenderUnpluggedCable() {
+  draw::Surface surface(kPlugWidth, kPlugHeight, kWindowGrey);
+  draw::Canvas c(surface);
+  // The cable comes in from the left at the window's cable height and
+  // ends in a plug whose pins point at the gap.
+  c.FillRect({0, 25, 30, 35}, kCableGreen);
+  c.FillRect({0, 24, 30, 25}, kCableEdge);
+  c.FillRect({0, 35, 30, 36}, kCableEdge);
+  c.Rectangle({28, 10, 58, 50}, {kPlugEdge, 2}, {kPlugBody});
+  c.FillRect({33, 16, 53, 19}, kPlugEdge);  // grip ridges
+  c.FillRect({33, 41, 53, 44}, kPlugEdge);
+  for (int pin : {18, 36}) {
+    c.Rectangle({58, pin, 74, pin + 6}, {draw::Rgb(120, 70, 0)}, {kCopper});
+  }
+  return surface;
+}
+
+draw::Surface RenderEmptySocket() {
+  draw::Surface surface(kSocketWidth, kSocketHeight, kWindowGrey);
+  draw::Canvas c(surface);
+  // A panel socket: a light face plate with two dark holes and a red
+  // "no power" lamp, on a short stub of the cable's colour. The plate
+  // keeps below the window's headline, which runs over the top rows.
+  c.Rectangle({8, 18, 72, 92}, {draw::Rgb(40, 40, 40), 3}, {draw::Rgb(215, 215, 205)});
+  c.FillCircle({48, 27}, 4, draw::Rgb(220, 0, 0));
+  c.Rectangle({20, 34, 60, 74}, {draw::Rgb(60, 60, 60), 2}, {draw::Rgb(180, 180, 170)});
+  for (int hole : {43, 57}) c.FillRect({28, hole, 44, hole + 6}, kPlugBody);
+  c.FillRect({0, 45, 8, 55}, kCableGreen);
+  c.FillRect({0, 44, 8, 45}, kCableEdge);
+  c.FillRect({0, 55, 8, 56}, kCableEdge);
+  const draw::Font mark("Tahoma", 14, 900);
+  draw::DrawText(c, mark, u"X", {20, 75, 60, 90},
+                 draw::kTextCenter | draw::kTextVCenter | draw::kTextSingleLine,
+                 {draw::Rgb(200, 0, 0)});
+  return surface;
+}
+
+draw::Surface RenderShutdownSign() {
+  draw::Surface surface(kSignWidth, kSignHeight, kWindowGrey);
+  draw::Canvas c(surface);
+  PaintWarningSign(c, kSignWidth / 2, 2, 43);
+  return surface;
+}
+
 }  // namespace langgen

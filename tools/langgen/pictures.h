@@ -48,4 +48,18 @@ platform::draw::Surface RenderWarningPicture(const std::u16string& node_title,
 platform::draw::Surface RenderAnimationStep(const std::u16string& title,
                                             const std::u16string& instruction, int step);
 
+// The warning window's own pictures, carried by the program: a dryer's
+// cable plug pulled out (75 x 56), the socket of the panel it belongs in
+// (75 x 93), and the warning sign beside the shutdown headline (50 x 46).
+// Drawn on the window's grey so that they sit in it without a frame.
+inline constexpr int kPlugWidth = 75;
+inline constexpr int kPlugHeight = 56;
+inline constexpr int kSocketWidth = 75;
+inline constexpr int kSocketHeight = 93;
+inline constexpr int kSignWidth = 50;
+inline constexpr int kSignHeight = 46;
+platform::draw::Surface RenderUnpluggedCable();
+platform::draw::Surface RenderEmptySocket();
+platform::draw::Surface RenderShutdownSign();
+
 }  // namespace langgen

@@ -169,6 +169,8 @@ void DisplayNode::Answer(std::vector<std::uint8_t> bytes, platform::Millis now) 
     case ReplyFault::kGarbage:
       for (auto& b : bytes) b = NextRandomByte();
       break;
+    case ReplyFault::kSplit:
+      break;
   }
   ++answered_;
   // Answers never overlap on the line: one starts when the previous ended.
@@ -176,6 +178,17 @@ void DisplayNode::Answer(std::vector<std::uint8_t> bytes, platform::Millis now) 
   line_free_ms_ = due;
   if (line_timing_) {
     line_free_ms_ += static_cast<platform::Millis>(bytes.size()) * kCharMicros / 1000;
+  }
+  if (fault == ReplyFault::kSplit && bytes.size() > 1) {
+    // The second half follows after a pause, as from a node that stalls
+    // in the middle of its answer.
+    const auto half = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
+    std::vector<std::uint8_t> rest(half, bytes.end());
+    bytes.erase(half, bytes.end());
+    outgoing_.push_back({due, std::move(bytes), 0, line_timing_, false});
+    line_free_ms_ += fault_parameter_;
+    outgoing_.push_back({due + fault_parameter_, std::move(rest), 0, line_timing_});
+    return;
   }
   outgoing_.push_back({due, std::move(bytes), 0, line_timing_});
 }
@@ -199,8 +212,8 @@ std::vector<std::uint8_t> DisplayNode::TakeOutput(platform::Millis now) {
                p.bytes.begin() + static_cast<std::ptrdiff_t>(ready));
     p.sent = ready;
     if (p.sent < p.bytes.size()) break;
+    if (p.last_part) ++sent_;
     outgoing_.pop_front();
-    ++sent_;
   }
   return out;
 }
@@ -242,6 +255,8 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
      &DisplayNode::CmdShort},
     {"badcrc", "[COUNT]", "answer with a wrong CRC", &DisplayNode::CmdBadCrc},
     {"garbage", "[COUNT]", "answer with 331 random bytes", &DisplayNode::CmdGarbage},
+    {"split", "MS [COUNT]", "send each answer in two halves, MS milliseconds apart",
+     &DisplayNode::CmdSplit},
     {"normal", "", "end silent/short/badcrc/garbage and the delay", &DisplayNode::CmdNormal},
     {"delay", "MS", "answer MS milliseconds after the message (0 = at once)",
      &DisplayNode::CmdDelay},
@@ -282,6 +297,12 @@ std::string DisplayNode::Control(const std::string& line, platform::Millis now) 
       if (c.run != &DisplayNode::CmdHelp && c.run != &DisplayNode::CmdStatus) {
         log_("control: " + line + " -> " + reply);
       }
+      return reply;
+    }
+  }
+  if (loader_ != nullptr) {
+    if (std::string reply = loader_->Control(words); !reply.empty()) {
+      log_("control: " + line + " -> " + reply);
       return reply;
     }
   }
@@ -391,6 +412,12 @@ std::string DisplayNode::CmdBadCrc(const std::vector<std::string>& a, platform::
 
 std::string DisplayNode::CmdGarbage(const std::vector<std::string>& a, platform::Millis) {
   return SetReplyFault(ReplyFault::kGarbage, a, 1, 0);
+}
+
+std::string DisplayNode::CmdSplit(const std::vector<std::string>& a, platform::Millis) {
+  long pause = 0;
+  if (a.size() < 2 || !Number(a[1], 1, 60000, pause)) return "error usage: split MS [COUNT]";
+  return SetReplyFault(ReplyFault::kSplit, a, 2, static_cast<int>(pause));
 }
 
 std::string DisplayNode::CmdNormal(const std::vector<std::string>&, platform::Millis) {

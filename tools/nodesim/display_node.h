@@ -33,6 +33,12 @@ class LoaderPartner {
   // included, or nothing to stay silent.
   virtual std::vector<std::uint8_t> Answer(std::span<const std::uint8_t> request,
                                            platform::Millis now) = 0;
+  // A control command of the partner's own (`words` not empty); empty when
+  // it is not one.
+  virtual std::string Control(const std::vector<std::string>& words) {
+    (void)words;
+    return {};
+  }
 };
 
 class DisplayNode {
@@ -82,12 +88,13 @@ class DisplayNode {
   static std::string ControlHelp();
 
  private:
-  enum class ReplyFault { kNone, kSilent, kShort, kBadCrc, kGarbage };
+  enum class ReplyFault { kNone, kSilent, kShort, kBadCrc, kGarbage, kSplit };
   struct Pending {
     platform::Millis due;
     std::vector<std::uint8_t> bytes;
     std::size_t sent = 0;
-    bool paced = false;  // released at the line's speed
+    bool paced = false;     // released at the line's speed
+    bool last_part = true;  // false for the first half of a split answer
   };
   struct ControlCommand {
     const char* name;
@@ -116,6 +123,7 @@ class DisplayNode {
   std::string CmdShort(const std::vector<std::string>&, platform::Millis);
   std::string CmdBadCrc(const std::vector<std::string>&, platform::Millis);
   std::string CmdGarbage(const std::vector<std::string>&, platform::Millis);
+  std::string CmdSplit(const std::vector<std::string>&, platform::Millis);
   std::string CmdNormal(const std::vector<std::string>&, platform::Millis);
   std::string CmdDelay(const std::vector<std::string>&, platform::Millis);
   std::string CmdSet(const std::vector<std::string>&, platform::Millis);
@@ -136,7 +144,7 @@ class DisplayNode {
   LoaderPartner* loader_ = nullptr;
 
   ReplyFault reply_fault_ = ReplyFault::kNone;
-  int fault_parameter_ = 0;    // short frame length
+  int fault_parameter_ = 0;    // short frame length, split pause in ms
   long fault_remaining_ = -1;  // answers still to bend; -1 until "normal"
   platform::Millis delay_ms_ = 0;
   bool line_timing_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nodesim/display_node.h"
+#include "nodesim/loader_node.h"
 #include "nodesim/node_runner.h"
 #include "nodesim/pseudo_terminal.h"
 #include "nodesim/scenario.h"
@@ -41,6 +42,13 @@ Options:
   --KEY=VALUE           one dryer setting (after the scenario file)
   --line-timing         pace answers at 38400 baud (also: control "linetiming")
   --no-stdin            do not read control commands from standard input
+  --flash-dir DIR       the firmware loader's side: dump each programmed node's
+                        512 KiB flash to DIR/node_NN.bin when its link closes
+  --scan-records LIST   the nodes the network scan reports, as
+                        "boot,dryer,address,type,status;..." (default: Display
+                        I/O, Main I/O, four fan/heaters with interfaces and a
+                        Moisture Control node of --mc-gen)
+  --mc-gen N            the default Moisture Control node's generation (1 or 2)
   --help                this text
 
 Dryer settings (keys; numbers decimal or 0x hex):
@@ -48,7 +56,7 @@ Dryer settings (keys; numbers decimal or 0x hex):
             << R"(
 Control commands (standard input and the --control socket):
 )" << nodesim::DisplayNode::ControlHelp()
-            << R"(
+            << nodesim::LoaderNode::ControlHelp() << R"(
 How the node reads the line:
   Messages are framed by their first byte: 8 to 118 a command message of that
   length, 7 the idle message, 6 followed by 0 the resync message (4 bytes),
@@ -98,8 +106,11 @@ Choices this simulator makes where the panel protocol leaves them open:
     steer moisture_out to moisture_sp, 1, 2 and 5 the grain temperature to
     temp_sp) the model sets the meter roll speed itself, within
     unload_rate_limits; otherwise it runs at the selected speed setting.
-  - Loader requests (first byte 1 to 5) are recognised and logged; this build
-    does not answer them.
+  - Loader requests (first byte 1 to 5) are answered by the loader side: a
+    link opens only to a node the scan reports; erase fills the node's flash
+    with FF; the start address restarts the block count at 0; blocks must
+    come in order (a repeat of the last block is acknowledged and not written
+    again) and program bytes by clearing bits, as flash does.
   - The model runs in 100 ms ticks with noise from the seed: the same
     scenario, seed and message timing give the same frames.
 )";
@@ -110,6 +121,8 @@ Choices this simulator makes where the panel protocol leaves them open:
 int main(int argc, char** argv) {
   nodesim::Scenario scenario;
   std::string link_path, control_path, error;
+  std::string flash_dir, scan_records;
+  long mc_gen = 1;
   bool line_timing = false, use_stdin = true;
   std::vector<std::pair<std::string, std::string>> overrides;
   for (int i = 1; i < argc; ++i) {
@@ -135,6 +148,15 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--line-timing") {
       line_timing = true;
+    } else if (arg == "--flash-dir") {
+      flash_dir = value("--flash-dir");
+    } else if (arg == "--scan-records") {
+      scan_records = value("--scan-records");
+    } else if (arg == "--mc-gen") {
+      if (!nodesim::ParseNumber(value("--mc-gen"), mc_gen) || mc_gen < 1 || mc_gen > 2) {
+        std::cerr << "nodesim: --mc-gen takes 1 or 2\n";
+        return 2;
+      }
     } else if (arg == "--no-stdin") {
       use_stdin = false;
     } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
@@ -169,6 +191,14 @@ int main(int argc, char** argv) {
                  static_cast<long long>(t % 1000), line.c_str());
   };
   nodesim::DisplayNode node(scenario, log, start);
+  std::vector<nodesim::ScanRecord> records =
+      nodesim::LoaderNode::DefaultRecords(static_cast<int>(mc_gen));
+  if (!scan_records.empty() && !nodesim::LoaderNode::ParseRecords(scan_records, records, error)) {
+    std::cerr << "nodesim: " << error << "\n";
+    return 2;
+  }
+  nodesim::LoaderNode loader_node(std::move(records), flash_dir, log);
+  node.SetLoaderPartner(&loader_node);
   if (line_timing) node.Control("linetiming on", start);
   nodesim::NodeRunner runner(node, pty->Fd());
   if (!control_path.empty() && !runner.ListenControlSocket(control_path, error)) {
