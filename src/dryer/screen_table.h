@@ -23,6 +23,11 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/window_class.h"
+#include "screens/dryer_picture.h"
+#include "screens/plenum_view.h"
+#include "screens/status_bars.h"
+#include "screens/unload_status.h"
+#include "screens/view_selection.h"
 #include "setup/batch_counter_reset.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
@@ -91,25 +96,30 @@ struct DialogRow {
 
 // The windows in the order of the window set, then the plot child.
 inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens = {{
-    {"VIEW_SELECTION_WINDOW", ScreenNotBuilt()},  // screens/
+    {"VIEW_SELECTION_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<screens::ViewSelectionData, screens::ViewSelectionProc>)},
     {"WARNING_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<warnings::WarningWindowData, warnings::WarningWindowProc>)},
-    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},              // logs/
-    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},          // logs/
-    {"CUSTOM_VIEW_WINDOW", ScreenNotBuilt()},             // screens/
-    {"UNLOAD_STATUS_WINDOW", ScreenNotBuilt()},           // screens/
-    {"DRYER_LEFT_STATUS_BAR_WINDOW", ScreenNotBuilt()},   // screens/
-    {"DRYER_RIGHT_STATUS_BAR_WINDOW", ScreenNotBuilt()},  // screens/
-    {"BUTTON_BAR_WINDOW", ScreenNotBuilt()},              // screens/
+    {"LINE_GRAPH_WINDOW", ScreenNotBuilt()},      // logs/
+    {"AVERAGE_VALUES_WINDOW", ScreenNotBuilt()},  // logs/
+    {"CUSTOM_VIEW_WINDOW", BuiltScreen(screens::PlenumViewProc)},
+    {"UNLOAD_STATUS_WINDOW", BuiltScreen(screens::UnloadStatusProc)},
+    {"DRYER_LEFT_STATUS_BAR_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<screens::LeftBarData, screens::LeftStatusBarProc>)},
+    {"DRYER_RIGHT_STATUS_BAR_WINDOW", BuiltScreen(screens::RightStatusBarProc)},
+    {"BUTTON_BAR_WINDOW", BuiltScreen(screens::ButtonBarProc)},
     {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},
     {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},
     {"SETUP_SELECTION_WINDOW",
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::ExtendedMenuProc>)},
-    {"GRAPH_WINDOW", ScreenNotBuilt()},              // logs/
-    {"DRYER_PIC_WINDOW", ScreenNotBuilt()},          // screens/
+    {"GRAPH_WINDOW", ScreenNotBuilt()},  // logs/
+    {"DRYER_PIC_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<screens::DryerPictureData, screens::DryerPictureProc>)},
     {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},       // autostart/
     {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},  // autostart/
     {"DRAW_GRAPH_WINDOW", ScreenNotBuilt()},         // logs/

@@ -58,6 +58,11 @@ inline constexpr RedrawRow kRedrawTable[] = {
     {{{{52, 52}}}, Screens(Screen::kDryerPicture, Screen::kMeterRoll, Screen::kRightStatusBar)},
     {{{{59, 70}, {258, 261}}}, Screens(Screen::kTemperatureSetpoints)},
     {{{{63, 63}, {71, 82}, {125, 148}, {225, 225}}}, Screens(Screen::kCustomView)},
+    // The plenum view's setpoints, drying mode, two-setpoint flag, second
+    // setpoint word and units.
+    {{{{8, 8}, {59, 70}, {257, 257}, {260, 261}, {266, 266}}}, Screens(Screen::kCustomView)},
+    // The unload status window and its buttons: speed, unload rate, total.
+    {{{{164, 167}, {173, 174}, {197, 198}}}, Screens(Screen::kUnloadSpeedButton)},
     {{{{89, 94}, {184, 184}}}, Screens(Screen::kLineGraphButtons, Screen::kUnloadStatus)},
     {{{{131, 136}, {168, 168}, {171, 171}, {280, 280}, {281, 281}, {288, 288}, {295, 303}}},
      Screens(Screen::kAutoStartStatus)},

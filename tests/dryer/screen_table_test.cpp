@@ -114,14 +114,15 @@ class ProgramTableTest : public shell_test::PanelFixture {};
 
 TEST_F(ProgramTableTest, UnbuiltScreensKeepTheirLookAndTheShellsPromptStillOpens) {
   Start(PanelPlugIns());
-  // VIEW shows the view selection window: caption and white background.
-  const draw::Point view = CentreOf(shell::MainButtonOf(shell::MainButton::kView));
-  H().Tap(view.x, view.y);
-  ASSERT_TRUE(Visible(shell::WindowId::kViewSelection));
-  EXPECT_EQ(H().Pixel(300, 200), (draw::Color{255, 255, 255}));
+  // TEMPS shows the temperature selection window: caption and its black
+  // background, nothing drawn on it.
+  const draw::Point temps = CentreOf(shell::MainButtonOf(shell::MainButton::kTemps));
+  H().Tap(temps.x, temps.y);
+  ASSERT_TRUE(Visible(shell::WindowId::kTempSelect));
+  EXPECT_EQ(H().Pixel(300, 200), (draw::Color{0, 0, 0}));
   EXPECT_EQ(
-      H().Gui([] { return ui::GetWindowText(shell::WindowOf(shell::WindowId::kViewSelection)); }),
-      shell::Spec(shell::WindowId::kViewSelection).caption);
+      H().Gui([] { return ui::GetWindowText(shell::WindowOf(shell::WindowId::kTempSelect)); }),
+      shell::Spec(shell::WindowId::kTempSelect).caption);
 
   // The meter roll screen is not built: the request passes and nothing opens.
   state_.link.open_meter_roll_request.store(1);

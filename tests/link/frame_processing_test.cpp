@@ -102,6 +102,8 @@ const RedrawRow kExpectedRedraws[] = {
     {{{52, 52}}, {Screen::kDryerPicture, Screen::kMeterRoll, Screen::kRightStatusBar}},
     {{{59, 70}, {258, 261}}, {Screen::kTemperatureSetpoints}},
     {{{63, 63}, {71, 82}, {125, 148}, {225, 225}}, {Screen::kCustomView}},
+    {{{8, 8}, {59, 70}, {257, 257}, {260, 261}, {266, 266}}, {Screen::kCustomView}},
+    {{{164, 167}, {173, 174}, {197, 198}}, {Screen::kUnloadSpeedButton}},
     {{{89, 94}, {184, 184}}, {Screen::kLineGraphButtons, Screen::kUnloadStatus}},
     {{{131, 136}, {168, 168}, {171, 171}, {280, 281}, {288, 288}, {295, 303}},
      {Screen::kAutoStartStatus}},

@@ -170,4 +170,25 @@ TEST_F(NodeFixture, LoaderRequestIsRecognisedButNotAnsweredWithoutAPartner) {
 }
 
 }  // namespace
+TEST_F(NodeFixture, VariantCommandChoosesTheDryerThePanelDraws) {
+  struct Case {
+    const char* name;
+    int modules_code;
+    int fh_code;
+    int qx_series;
+  };
+  const Case cases[] = {
+      {"bin", 0, 0, 0x20}, {"three", 2, 4, 0}, {"two", 1, 3, 0}, {"single", 0, 2, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Control(std::string("variant ") + c.name), std::string("ok variant ") + c.name);
+    const Bytes frame = Exchange(kIdle);
+    EXPECT_EQ(frame[4], c.modules_code) << c.name;
+    EXPECT_EQ(frame[3], c.fh_code) << c.name;
+    EXPECT_EQ(frame[225] & 0xA0, c.qx_series) << c.name;
+    EXPECT_EQ(frame[225] & 0x08, 0x08) << c.name << ": the other type switches stay";
+  }
+  EXPECT_EQ(Control("variant four").rfind("error", 0), 0u);
+  EXPECT_EQ(Control("variant").rfind("error", 0), 0u);
+}
+
 }  // namespace nodesim

@@ -7,6 +7,7 @@
 #include "common/crc16.h"
 #include "link/status_frame.h"
 #include "nodesim/hardware_model.h"
+#include "nodesim/variant_model.h"
 
 namespace nodesim {
 namespace {
@@ -265,6 +266,8 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"force", "OFFSET VALUE...", "hold bytes in every frame sent (0-328; 329/330 are the CRC)",
      &DisplayNode::CmdForce},
     {"release", "OFFSET|all", "stop holding a forced byte", &DisplayNode::CmdRelease},
+    {"variant", kVariantNames, "play another dryer: single-, two- or three-module tower, or bin",
+     &DisplayNode::CmdVariant},
     {"linetiming", "on|off", "pace answers at 38400 baud, 11 bits a byte (331 bytes ~ 95 ms)",
      &DisplayNode::CmdLineTiming},
     {"hardware", "[KEY VALUE]",
@@ -432,6 +435,10 @@ std::string DisplayNode::CmdDelay(const std::vector<std::string>& a, platform::M
   if (a.size() != 2 || !Number(a[1], 0, 60000, ms)) return "error usage: delay MS(0-60000)";
   delay_ms_ = ms;
   return "ok delay " + std::to_string(ms) + " ms";
+}
+
+std::string DisplayNode::CmdVariant(const std::vector<std::string>& a, platform::Millis) {
+  return ApplyVariant(a.size() == 2 ? a[1] : std::string(), image_.data());
 }
 
 std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Millis) {

@@ -127,6 +127,7 @@ class DisplayNode {
   std::string CmdNormal(const std::vector<std::string>&, platform::Millis);
   std::string CmdDelay(const std::vector<std::string>&, platform::Millis);
   std::string CmdSet(const std::vector<std::string>&, platform::Millis);
+  std::string CmdVariant(const std::vector<std::string>&, platform::Millis);
   std::string CmdForce(const std::vector<std::string>&, platform::Millis);
   std::string CmdHardware(const std::vector<std::string>&, platform::Millis);
   std::string CmdRelease(const std::vector<std::string>&, platform::Millis);
