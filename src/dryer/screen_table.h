@@ -29,8 +29,12 @@
 #include "screens/unload_status.h"
 #include "screens/view_selection.h"
 #include "setup/batch_counter_reset.h"
+#include "setup/burner_settings.h"
+#include "setup/calibration_dialogs.h"
+#include "setup/diagnostics_dialogs.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
+#include "setup/meter_roll_screen.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/switch_notice.h"
@@ -130,7 +134,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
     {101, BuiltDialog(setup::ServeTemperatureKeypad)},
     {165, BuiltDialog(setup::ServeTimerKeypad)},
-    {166, DialogNotBuilt()},  // setup/: meter roll speed
+    {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
     {225, DialogNotBuilt()},  // autostart/: moisture setpoint
     {258, DialogNotBuilt()},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
@@ -139,6 +143,13 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {164, BuiltDialog(setup::ServeHardwareSetup)},
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
+    {177, BuiltDialog(setup::ServeBurnerMode)},
+    {170, BuiltDialog(setup::ServeBurnerDifferential)},
+    {168, BuiltDialog(setup::ServeDiagnostics)},
+    {223, BuiltDialog(setup::ServeSensorCalibration)},
+    {226, BuiltDialog(setup::ServeBushelsSetup)},
+    {199, BuiltDialog(setup::ServeTimeAndDate)},
+    {607, BuiltDialog(setup::ServeSensorShutdown)},
     {169, BuiltDialog(warnings::ServeShutdownHelp)},
     {197, BuiltDialog(warnings::ServeHistoryScreen)},
     {609, BuiltDialog(warnings::ServeClearQuestion)},

@@ -27,7 +27,7 @@ enum class Retire : std::uint8_t {
   kEcho,           // the status copy of the field equals the request
   kEchoNextFrame,  // the status copy as it was before this frame equals the request
   kReload,         // a timer reload: the frame's time left equals the reload sent
-  kByte161,        // frame byte 161 equals the requested value of offset 161
+  kByte161,        // frame byte 161 equals the status copy's byte the item sent (230)
   kMeterRoll,      // the meter roll rule of frame processing
   kAnyByte,        // any one byte of the counter equals the requested byte
   kSpeedEcho,      // frame bytes 160..162 equal status bytes 156..158

@@ -32,6 +32,16 @@ bool ReadItemData(const LinkState& state, const CommandItem& item, const std::ui
   return true;
 }
 
+// Every item that writes `mr_control` carries bit 7 as the status copy has
+// it: that bit is the dryer's knob-press marker, and a message that flipped
+// it would come back in the next frame as a press of the knob.
+void KeepKnobMarker(const CommandItem& item, const StatusSnapshot& status, std::uint8_t* data) {
+  const int at = kMrControl.offset - item.offset;
+  if (at < 0 || at >= item.length) return;
+  data[at] = static_cast<std::uint8_t>((data[at] & ~kMrKnobPressed) |
+                                       (status.Byte(kMrControl) & kMrKnobPressed));
+}
+
 }  // namespace
 
 bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer) {
@@ -51,12 +61,15 @@ bool BuildCommandMessage(LinkState& state, std::uint8_t* buffer) {
     if (!pending) continue;
     if (item.placement == Placement::kPositionTest && position >= kPositionLimit) continue;
 
-    if (item.source == Source::kStatusCopy && !have_status) {
+    const bool covers_knob_marker =
+        item.offset <= kMrControl.offset && kMrControl.offset < item.offset + item.length;
+    if ((item.source == Source::kStatusCopy || covers_knob_marker) && !have_status) {
       status = state.status.Snapshot();
       have_status = true;
     }
     std::uint8_t data[kLongestItem];
     if (!ReadItemData(state, item, flags, &status, data)) continue;
+    if (covers_knob_marker) KeepKnobMarker(item, status, data);
 
     std::uint8_t* p = buffer + position;
     p[0] = static_cast<std::uint8_t>(item.offset >> 8);

@@ -454,10 +454,10 @@ class Pass {
           Redraw(Screen::kMeterRoll);
         }
       }
-      if (Pending(kMeterRollControlItem) && FrameShowsRequest(kMeterRollControlItem)) {
+      if (Pending(kMeterRollControlItem) && FrameShowsMeterRollRequest()) {
         Retire(kMeterRollControlItem);
       }
-    } else if (Pending(kMeterRollResendItem) && FrameShowsRequest(kMeterRollControlItem)) {
+    } else if (Pending(kMeterRollResendItem) && FrameShowsMeterRollRequest()) {
       // While the on-screen buttons adjust, the same comparison retires the
       // re-send instead.
       Retire(kMeterRollResendItem);
@@ -469,15 +469,22 @@ class Pass {
         std::memcmp(frame_ + speeds.offset, next_ + speeds.from, speeds.length) == 0) {
       Retire(speeds.number);
     }
-    if (Pending(kSpeedAtSetpointItem) && FrameShowsRequest(kSpeedAtSetpointItem)) {
-      Retire(kSpeedAtSetpointItem);
+    // Item 48 sends the status copy's speed at the setpoint; its echo is
+    // that byte at 161. (The request slot of 161 follows the knob above, so
+    // comparing with it would retire the item before it ever left.)
+    const CommandItem& at_setpoint = Item(kSpeedAtSetpointItem);
+    if (Pending(at_setpoint.number) && frame_[at_setpoint.offset] == next_[at_setpoint.from]) {
+      Retire(at_setpoint.number);
     }
   }
 
-  // The frame itself (not the status copy) shows the requested value of
-  // `item` at the item's offset.
-  bool FrameShowsRequest(int item) const {
-    return EqualsRequest(frame_, Item(item).offset, Item(item).length);
+  // The frame shows the meter roll request at 159..162. Bit 7 of 159 is the
+  // dryer's knob-press marker, not part of the request: the builder sends it
+  // back as the dryer last reported it, so it is left out of the comparison.
+  bool FrameShowsMeterRollRequest() const {
+    const CommandItem& item = Item(kMeterRollControlItem);
+    if (((frame_[item.offset] ^ Req(item.offset)) & ~kMrKnobPressed) != 0) return false;
+    return EqualsRequest(frame_, item.offset + 1, item.length - 1);
   }
 
   void BushelZeroing() {

@@ -7,6 +7,7 @@
 #include "platform/ui/window.h"
 #include "shell/main_window.h"
 #include "shell/plug_ins.h"
+#include "shell/screen_windows.h"
 #include "shell/shell_state.h"
 #include "shell/window_set.h"
 
@@ -96,6 +97,7 @@ void ShellScreenHooks::Redraw(Screen screen) {
       ui::InvalidateWindow(MainButtonOf(MainButton::kMisc), true);
       break;
     case RedrawKind::kOther: {
+      ui::InvalidateWindow(TrackedScreenWindow(screen), true, true);
       const auto& redraw_other = InstalledPlugIns().redraw_other_screen;
       if (redraw_other) redraw_other(screen);
       break;
@@ -115,7 +117,7 @@ void ShellScreenHooks::ApplyBatchButtons() {
 }
 
 bool ShellScreenHooks::MeterRollScreenVisible() const {
-  return State().meter_roll_screen_visible.load() != 0;
+  return static_cast<bool>(TrackedScreenWindow(Screen::kMeterRoll));
 }
 bool ShellScreenHooks::MeterRollKnobMode() const {
   return State().meter_roll_knob_mode.load() != 0;

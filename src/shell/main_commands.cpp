@@ -37,13 +37,10 @@ int Scheme(const f::StatusSnapshot& s) {
   return f::McScheme(s.Byte(f::kMcState));
 }
 
-// The meter roll screen is modal: it is visible exactly while the opener
-// runs, which frame processing reads before raising another open request.
+// The meter roll screen tracks its own window while it is open, which
+// frame processing reads before raising another open request.
 void OpenMeterRoll() {
-  ShellState& state = State();
-  state.meter_roll_screen_visible.store(1);
   OpenShellDialog(ShellDialog::kMeterRoll, MainWindow());
-  state.meter_roll_screen_visible.store(0);
 }
 
 // The moisture-control learning period is still running on an advanced

@@ -122,8 +122,9 @@ struct TimerEntryRequest {
   int item = 0;
 };
 
-// The dialogs the shell opens, each named by its template number. Every one
-// needs a row in the program's screen table, which names what serves it.
+// The dialogs opened through the shell, by the shell itself or by a screen
+// for a dialog of another screen, each named by its template number. Every
+// one needs a row in the program's screen table, which names what serves it.
 enum class ShellDialog : std::uint8_t {
   kDefaultsPrompt,
   kTemperatureKeypad,
@@ -132,6 +133,13 @@ enum class ShellDialog : std::uint8_t {
   kMoistureSetpoint,
   kDataLoggerSetup,
   kAutoStartSwitchNotice,
+  kBurnerMode,
+  kBurnerDifferential,
+  kDiagnostics,
+  kSensorCalibration,
+  kBushelsSetup,
+  kTimeAndDate,
+  kSensorShutdown,
   kBatchCounterReset,
   kLanguageSelection,
   kHardwareSetup,
@@ -162,6 +170,15 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+    // The setup menus' targets: opened by the menus through the shell, so
+    // that a menu names its target and the table names what serves it.
+    {ShellDialog::kBurnerMode, 177, "the setup menu's burner mode button"},
+    {ShellDialog::kBurnerDifferential, 170, "the setup menu's burner differential button"},
+    {ShellDialog::kDiagnostics, 168, "the extended setup menu's diagnostics button"},
+    {ShellDialog::kSensorCalibration, 223, "the setup menu and the diagnostics"},
+    {ShellDialog::kBushelsSetup, 226, "the setup menu's bushels per hour button"},
+    {ShellDialog::kTimeAndDate, 199, "the setup menu's date and time button"},
+    {ShellDialog::kSensorShutdown, 607, "the diagnostics' sensor shutdown button"},
     {ShellDialog::kBatchCounterReset, 599, "the extended setup menu's clear batch count button"},
     {ShellDialog::kLanguageSelection, 615, "the extended setup menu's language button"},
     {ShellDialog::kHardwareSetup, 164, "the extended setup menu's dryer model button"},

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "link/link_state.h"
+#include "link/screen_hooks.h"
 #include "shell/log_records.h"
 #include "shell/panel_settings.h"
 
@@ -85,8 +86,11 @@ struct ShellState {
   // The meter-roll-knob mode (on: the on-screen buttons adjust the meter
   // rolls); owned by the meter roll screens.
   std::atomic<std::uint8_t> meter_roll_knob_mode{0};
-  // While the meter roll screen is open (set around its modal run).
-  std::atomic<std::uint8_t> meter_roll_screen_visible{0};
+  // The open window of each screen that is not a window of the set (the
+  // meter roll screen, the diagnostics views...), 0 while it is closed; the
+  // screen tracks itself (screen_windows.h), whichever way it was opened.
+  std::array<std::atomic<std::uint32_t>, static_cast<int>(dryer_link::Screen::kCount)>
+      screen_windows{};
 
   // Set by command 34822, cleared by the meter roll screen.
   std::uint8_t meter_roll_dialog_open = 0;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../shell/panel_fixture.h"
+#include "setup/meter_roll_screen.h"
+#include "shell/screen_windows.h"
 
 namespace dryer {
 
@@ -124,12 +126,19 @@ TEST_F(ProgramTableTest, UnbuiltScreensKeepTheirLookAndTheShellsPromptStillOpens
   EXPECT_EQ(H().Gui([auto_start] { return ui::GetWindowText(auto_start); }),
             shell::Spec(shell::WindowId::kAutoStartConfig).caption);
 
-  // The meter roll screen is not built: the request passes and nothing opens.
+  // A built dialog of the table opens: the knob's request brings up the
+  // meter roll screen, which tracks its window until CANCEL closes it.
   state_.link.open_meter_roll_request.store(1);
   H().Advance(200);
   EXPECT_EQ(state_.meter_roll_dialog_open, 1);  // command 34822 ran
+  EXPECT_EQ(TopDialogTemplate(), setup::kMeterRollTemplate);
+  EXPECT_TRUE(shell::TrackedScreenWindow(dryer_link::Screen::kMeterRoll));
+  const draw::Point cancel = CentreOf(
+      H().Gui([] { return ui::GetControl(ui::ModalStack().back(), setup::kMeterRollCancel); }));
+  H().Tap(cancel.x, cancel.y);
   EXPECT_EQ(TopDialogTemplate(), 0);
-  EXPECT_EQ(state_.meter_roll_screen_visible.load(), 0);
+  EXPECT_EQ(state_.meter_roll_dialog_open, 0);
+  EXPECT_FALSE(shell::TrackedScreenWindow(dryer_link::Screen::kMeterRoll));
 
   state_.link.defaults_prompt_request.store(1);
   H().Advance(200);

@@ -202,6 +202,10 @@ TEST(WireItemsTest, EveryItemGoesOutAtItsOffsetWithItsLengthAndData) {
       for (int i = 0; i < w.length; ++i) state.status.WriteByte(w.status_offset + i, data[i]);
       state.pending.Raise(w.number);
     }
+    // Bit 7 of `mr_control` is the dryer's knob marker, sent back as the
+    // status copy has it (clear here).
+    const int marker = 159 - w.offset;
+    if (marker >= 0 && marker < w.length) data[marker] &= 0x7F;
     std::uint8_t buffer[kTransmitBufferSize] = {};
     ASSERT_TRUE(BuildCommandMessage(state, buffer));
     EXPECT_EQ(buffer[0], 2 + 3 + w.length + 2);

@@ -292,7 +292,6 @@ INSTANTIATE_TEST_SUITE_P(
         RetireCase{"temp_sp waits one frame", 40, 0, {0xC8, 0x00}, 149, {0xC8, 0x00}, false},
         RetireCase{"temp_sp_2 retires on its echo", 41, 0, {0x10, 0x01}, 151, {0x10, 0x01}, true},
         RetireCase{"mc_state retires on its echo", 51, 0, {0x83}, 187, {0x83}, true},
-        RetireCase{"item 48 against request 161", 48, 0, {}, 161, {0}, true},
         RetireCase{"item 59 byte 216", 59, kItem59ByteFlag, {7, 0x40}, 216, {7, 0}, true},
         RetireCase{"item 59 bit 6 of 217", 59, kItem59Bit6Flag, {7, 0x40}, 216, {0, 0x4F}, true},
         RetireCase{"item 59 bit 6 differs", 59, kItem59Bit6Flag, {7, 0x40}, 216, {7, 0}, false},
@@ -353,16 +352,77 @@ TEST_F(FrameProcessingTest, KnobFollowsIntoTheMeterRollRequests) {
   EXPECT_EQ(state_.open_meter_roll_request.load(), 0);
 }
 
+// The screen opens with item 48 pending: the speed at the setpoint (status
+// byte 230) must reach byte 161 although the knob's 161 follows into the
+// request slot of 161 on every frame.
+TEST_F(FrameProcessingTest, SpeedAtTheSetpointRetiresOnlyWhenByte161ShowsIt) {
+  Set(230, {42});
+  Set(159, {0x01, 50, 20, 30});
+  Process();
+  state_.pending.Raise(48);
+  Process();
+  EXPECT_EQ(state_.requested.Get(161), 20);
+  EXPECT_TRUE(state_.pending.IsSet(48)) << "retired before it was sent";
+  std::uint8_t buffer[kTransmitBufferSize];
+  ASSERT_TRUE(BuildCommandMessage(state_, buffer));
+  EXPECT_EQ(Bytes(buffer + 2, buffer + 6), (Bytes{0x00, 0xA1, 0x01, 42}));
+  Set(161, {42});
+  Process();
+  EXPECT_FALSE(state_.pending.IsSet(48));
+}
+
+// An operator's change of the meter roll block goes out with the dryer's
+// knob marker (bit 7 of 159) as last reported, retires on its echo, and the
+// echo is not taken for a press of the knob.
+TEST_F(FrameProcessingTest, MeterRollRequestKeepsTheKnobMarkerAndRetiresOnItsEcho) {
+  for (const bool knob_mode : {false, true}) {
+    SCOPED_TRACE(knob_mode ? "knob mode on" : "knob mode off");
+    LinkState state;
+    RecordingHooks hooks;
+    Frame frame{};
+    frame[155] = 1;     // the dryer's selected speed and high speed, which
+    frame[156] = 50;    // the re-send of knob mode sends back
+    frame[159] = 0x81;  // marker set by an earlier press
+    frame[160] = 50;
+    ProcessStatusFrame(state, frame.data(), hooks);
+    state.open_meter_roll_request = 0;
+    hooks.knob_mode = knob_mode;
+    const int item = knob_mode ? 47 : 53;
+    if (knob_mode) {
+      ASSERT_TRUE(CommitItem(state, 53, Bytes{0x01, 50, 0, 0}));
+      state.pending.Raise(47);
+    } else {
+      ASSERT_TRUE(CommitItem(state, 53, Bytes{0x02, 60, 40, 30}));
+    }
+    std::uint8_t buffer[kTransmitBufferSize];
+    ASSERT_TRUE(BuildCommandMessage(state, buffer));
+    int at = 2;
+    while (buffer[at] != 0x00 || buffer[at + 1] != 159) at += 3 + buffer[at + 2];
+    EXPECT_EQ(buffer[at + 3] & 0x80, 0x80) << "the message must not flip the marker";
+    // The dryer took the message: the frame shows what it wrote.
+    std::copy(buffer + at + 3, buffer + at + 7, frame.begin() + 159);
+    ProcessStatusFrame(state, frame.data(), hooks);
+    EXPECT_FALSE(state.pending.IsSet(item));
+    EXPECT_EQ(state.open_meter_roll_request.load(), 0);
+    // A real press still opens the screen.
+    hooks.knob_mode = false;
+    frame[159] ^= 0x80;
+    ProcessStatusFrame(state, frame.data(), hooks);
+    EXPECT_EQ(state.open_meter_roll_request.load(), 1);
+  }
+}
+
 TEST_F(FrameProcessingTest, KnobModeOnlyComparesAndRetiresItem47) {
   hooks_.knob_mode = true;
   Commit(53, {2, 50, 40, 30});
   state_.pending.Raise(47);
-  Set(159, {0x82, 50, 40, 30});
+  Set(159, {0x82, 50, 40, 31});
   Process();
   EXPECT_EQ(state_.open_meter_roll_request.load(), 0);
   EXPECT_EQ(Status(159), 0);
   EXPECT_TRUE(state_.pending.IsSet(47));
-  Set(159, {2});
+  // Bit 7 is the dryer's marker: the echo retires the re-send with it set.
+  Set(162, {30});
   Process();
   EXPECT_FALSE(state_.pending.IsSet(47));
   EXPECT_TRUE(state_.pending.IsSet(53));

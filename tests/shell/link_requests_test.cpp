@@ -9,6 +9,7 @@
 #include "panel_fixture.h"
 #include "shell/defaults_prompt.h"
 #include "shell/link_hooks.h"
+#include "shell/screen_windows.h"
 
 namespace shell_test {
 namespace {
@@ -23,12 +24,10 @@ class RecordingOpeners {
     for (ui::Window w : ui::ModalStack()) {
       if (ui::GetDialogTemplateId(w) == shell::kDefaultsPromptTemplate) prompt_was_open = true;
     }
-    visible_while_open = shell::State().meter_roll_screen_visible.load();
     return 0;
   }
   int meter_roll_opened = 0;
   bool prompt_was_open = true;
-  int visible_while_open = 0;
 };
 
 class LinkRequestsTest : public PanelFixture {
@@ -67,7 +66,6 @@ TEST_F(LinkRequestsTest, BothRequestsInOneFrameOpenTheMeterRollScreenFirst) {
   Frame(0x80, 0x20);  // the knob pressed and the defaults switch on
   EXPECT_EQ(openers_->meter_roll_opened, 1);
   EXPECT_FALSE(openers_->prompt_was_open);
-  EXPECT_EQ(openers_->visible_while_open, 1);
   EXPECT_EQ(state_.meter_roll_dialog_open, 1);
   EXPECT_EQ(TopDialogTemplate(), shell::kDefaultsPromptTemplate);
   EXPECT_EQ(state_.link.open_meter_roll_request.load(), 0);
@@ -99,7 +97,8 @@ TEST_F(LinkRequestsTest, OnlyExitClosesThePromptAndADismissedPromptStaysAway) {
 
 TEST_F(LinkRequestsTest, TheKnobDoesNotReopenAMeterRollScreenThatIsOpen) {
   Start();
-  state_.meter_roll_screen_visible.store(1);  // as while the screen runs
+  // As while the screen runs: it tracks its window.
+  H().Gui([] { shell::TrackScreenWindow(dryer_link::Screen::kMeterRoll, shell::MainWindow()); });
   Frame(0x80, 0x00);
   EXPECT_EQ(openers_->meter_roll_opened, 0);
 }

@@ -29,6 +29,9 @@ DryerSession::~DryerSession() {
   if (!root_.Ok()) return ::testing::AssertionFailure() << "no temporary panel root";
   std::string error;
   if (!root_.InstallEnglish(&error)) return ::testing::AssertionFailure() << error;
+  if (!options_.language.empty() && !root_.SelectLanguage(options_.language)) {
+    return ::testing::AssertionFailure() << "cannot write the language configuration";
+  }
 
   port_ = root_.Path("no-such-port");
   if (options_.simulator) {

@@ -1,6 +1,6 @@
 // The real `dryer` program, headless, driven through its automation channel
 // against the simulated dryer `nodesim` on a pseudo-terminal, in a panel
-// root of its own with the English language folder installed: what a screen
+// root of its own with the language folders installed: what a screen
 // test drives, as an operator would, and photographs.
 //
 // The simulator runs with a fixed seed, so the same scenario gives the same
@@ -35,6 +35,9 @@ class DryerSession {
     bool simulator = true;
     // nodesim's scenario settings (see nodesim --help).
     std::vector<std::string> simulator_settings = {"--seed=1"};
+    // The language the configuration file names at start ("Russian");
+    // empty leaves the file out, and the panel starts in English.
+    std::string language;
   };
 
   DryerSession();

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace test_support {
@@ -44,6 +45,13 @@ bool TempPanelRoot::InstallEnglish(std::string* error) const {
     }
   }
   return true;
+}
+
+bool TempPanelRoot::SelectLanguage(const std::string& language) const {
+  // The name alone, 8-bit, no line end: anything more selects English.
+  std::ofstream out(fs::path(Disk()) / "TellanLangConfig.txt", std::ios::binary | std::ios::trunc);
+  out << language;
+  return static_cast<bool>(out);
 }
 
 std::vector<std::string> TempPanelRoot::ProgramArgs() const {

@@ -30,10 +30,16 @@ class TempPanelRoot {
   std::string Disk() const { return dir_ + "/panel/Hard Disk"; }
   std::string Usb() const { return dir_ + "/usb"; }
 
-  // Copies the English language folder and the common pictures that the
-  // build generates (target language_data) onto the disk, as an installed
-  // panel has them. False, with the reason in `error`, when they are missing.
+  // Copies the language folders (English and every other language the
+  // build generates) and the common pictures (target language_data) onto
+  // the disk, as an installed panel has them. False, with the reason in
+  // `error`, when they are missing. (Named for English, which every test
+  // relies on; the other languages come along.)
   bool InstallEnglish(std::string* error = nullptr) const;
+
+  // Writes the language configuration file naming `language` ("Russian"),
+  // as the language selection leaves it. False when it cannot be written.
+  bool SelectLanguage(const std::string& language) const;
 
   // "--root ROOT --usb USB" for a program of the suite.
   std::vector<std::string> ProgramArgs() const;

@@ -71,8 +71,7 @@ TEST(WarningsEndToEndTest, AnInjectedShutdownShowsItsWarningAndItsHelp) {
 
 // The history screen opens from the view selection's HISTORY button
 // (36901).
-// DISABLED_ until the view selection window with its HISTORY button is merged.
-TEST(WarningsEndToEndTest, DISABLED_AfterARestartTheHistoryListsTheShutdownAndCopiesItToUsb) {
+TEST(WarningsEndToEndTest, AfterARestartTheHistoryListsTheShutdownAndCopiesItToUsb) {
   test_support::DryerSession session;
   ASSERT_TRUE(StartAndShutDown(session));
   AutomationClient& panel = session.Panel();

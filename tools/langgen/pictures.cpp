@@ -116,24 +116,52 @@ draw::Surface RenderButtonPicture(const ButtonLabel& label, int size) {
   return surface;
 }
 
+// The boxes of the help picture's texts and their fonts, shared by the
+// painting and the check that the words fit.
+constexpr draw::Rect kTitleBox{160, 20, kWarningPictureWidth - 15, 50};
+constexpr draw::Rect kTextBox{160, 64, kWarningPictureWidth - 15, kWarningPictureHeight - 40};
+constexpr draw::Rect kNoteBox{160, kWarningPictureHeight - 34, kWarningPictureWidth - 15,
+                              kWarningPictureHeight - 12};
+draw::Font TitleFont() {
+  return draw::Font("Tahoma", 20, 700);
+}
+draw::Font WarningTextFont() {
+  return draw::Font("Tahoma", 18, 600);
+}
+draw::Font NoteFont() {
+  return draw::Font("Tahoma", 14, 400);
+}
+
+std::string WarningPictureOverflow(const std::u16string& node_title,
+                                   const std::u16string& warning_text, const std::u16string& note) {
+  if (draw::MeasureText(TitleFont(), node_title).width > kTitleBox.Width()) {
+    return "title too wide for the help picture";
+  }
+  if (draw::MeasureTextBlock(WarningTextFont(), warning_text, kTextBox.Width(),
+                             draw::kTextWordBreak)
+          .height > kTextBox.Height()) {
+    return "warning text too long for the help picture";
+  }
+  if (draw::MeasureText(NoteFont(), note).width > kNoteBox.Width()) {
+    return "note too wide for the help picture";
+  }
+  return {};
+}
+
 draw::Surface RenderWarningPicture(const std::u16string& node_title,
-                                   const std::u16string& warning_text) {
+                                   const std::u16string& warning_text, const std::u16string& note) {
   const int w = kWarningPictureWidth;
   const int h = kWarningPictureHeight;
   draw::Surface surface(w, h, draw::Rgb(240, 240, 232));
   draw::Canvas canvas(surface);
   canvas.Rectangle({0, 0, w, h}, {draw::Rgb(120, 0, 0), 3}, draw::kNoBrush);
   PaintWarningSign(canvas, 80, 30, 120);
-  const draw::Font title_font("Tahoma", 20, 700);
-  draw::DrawText(canvas, title_font, node_title, {160, 20, w - 15, 50},
+  draw::DrawText(canvas, TitleFont(), node_title, kTitleBox,
                  draw::kTextLeft | draw::kTextSingleLine, {draw::Rgb(120, 0, 0)});
   canvas.FillRect({160, 52, w - 15, 54}, draw::Rgb(200, 0, 0));
-  const draw::Font text_font("Tahoma", 18, 600);
-  draw::DrawText(canvas, text_font, warning_text, {160, 64, w - 15, h - 40},
+  draw::DrawText(canvas, WarningTextFont(), warning_text, kTextBox,
                  draw::kTextLeft | draw::kTextWordBreak, {draw::Rgb(0, 0, 0)});
-  const draw::Font note_font("Tahoma", 14, 400);
-  draw::DrawText(canvas, note_font, u"The steps to take are listed below.",
-                 {160, h - 34, w - 15, h - 12}, draw::kTextLeft | draw::kTextSingleLine,
+  draw::DrawText(canvas, NoteFont(), note, kNoteBox, draw::kTextLeft | draw::kTextSingleLine,
                  {draw::Rgb(60, 60, 60)});
   return surface;
 }

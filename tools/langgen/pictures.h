@@ -37,12 +37,18 @@ std::vector<std::u16string> LabelLines(const ButtonLabel& label, int size);
 // The picture of `label` with its lines centred, at text size `size`.
 platform::draw::Surface RenderButtonPicture(const ButtonLabel& label, int size);
 
-// The help picture of a warning: a warning sign, the node's title and the
-// warning text as the window shows it.
+// The help picture of a warning: a warning sign, the node's title, the
+// warning text as the window shows it and a note pointing to the steps in
+// the help text below it.
 inline constexpr int kWarningPictureWidth = 500;
 inline constexpr int kWarningPictureHeight = 190;
+// Why the title, the warning text or the note would not fit the help
+// picture's boxes; empty when they all fit.
+std::string WarningPictureOverflow(const std::u16string& node_title,
+                                   const std::u16string& warning_text, const std::u16string& note);
 platform::draw::Surface RenderWarningPicture(const std::u16string& node_title,
-                                             const std::u16string& warning_text);
+                                             const std::u16string& warning_text,
+                                             const std::u16string& note);
 
 // Step `step` (0..3) of the animation shown for Main I/O warning 5.
 platform::draw::Surface RenderAnimationStep(const std::u16string& title,

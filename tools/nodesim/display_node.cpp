@@ -54,12 +54,14 @@ DisplayNode::DisplayNode(const Scenario& scenario, Log log, platform::Millis now
     : log_(std::move(log)), model_(scenario), next_tick_ms_(now) {
   if (!log_) log_ = [](const std::string&) {};
   model_.Initialise(image_.data());
+  diagnostics_.Initialise(image_.data());
   image_[0] = kDisplayIoNode;
 }
 
 void DisplayNode::Advance(platform::Millis now) {
   while (next_tick_ms_ <= now) {
     model_.Tick(image_.data());
+    diagnostics_.Tick(image_.data());
     next_tick_ms_ += DryerModel::kTickMs;
   }
 }
@@ -248,6 +250,11 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
      &DisplayNode::CmdGrain},
     {"knob", "", "press the metering roll knob (toggles bit 7 of mr_control)",
      &DisplayNode::CmdKnob},
+    {"light", "J1-01..J2-08 on|off|short|auto",
+     "hold a light output on, off or shorted (auto: lit with its fan or burner)",
+     &DisplayNode::CmdLight},
+    {"input", "OFFSET BIT on|off|auto", "hold a switch input (offsets 179-183 and 225)",
+     &DisplayNode::CmdInput},
     {"defaults", "on|off", "the reset-defaults switch (bit 5 of run_flags)",
      &DisplayNode::CmdDefaults},
     {"silent", "[COUNT]", "stop answering (the next COUNT messages, or until \"normal\")",
@@ -376,6 +383,14 @@ std::string DisplayNode::CmdGrain(const std::vector<std::string>& a, platform::M
 std::string DisplayNode::CmdKnob(const std::vector<std::string>&, platform::Millis) {
   image_[f::kMrControl.offset] ^= kMrControlKnob;
   return "ok knob pressed";
+}
+
+std::string DisplayNode::CmdLight(const std::vector<std::string>& a, platform::Millis) {
+  return diagnostics_.Light(a, image_.data());
+}
+
+std::string DisplayNode::CmdInput(const std::vector<std::string>& a, platform::Millis) {
+  return diagnostics_.Input(a, image_.data());
 }
 
 std::string DisplayNode::CmdDefaults(const std::vector<std::string>& a, platform::Millis) {

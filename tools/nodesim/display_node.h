@@ -16,6 +16,7 @@
 
 #include "link/status_frame.h"
 #include "nodesim/command_decoder.h"
+#include "nodesim/diagnostics_model.h"
 #include "nodesim/dryer_model.h"
 #include "nodesim/message_parser.h"
 #include "nodesim/scenario.h"
@@ -118,6 +119,8 @@ class DisplayNode {
   std::string CmdStop(const std::vector<std::string>&, platform::Millis);
   std::string CmdGrain(const std::vector<std::string>&, platform::Millis);
   std::string CmdKnob(const std::vector<std::string>&, platform::Millis);
+  std::string CmdLight(const std::vector<std::string>&, platform::Millis);
+  std::string CmdInput(const std::vector<std::string>&, platform::Millis);
   std::string CmdDefaults(const std::vector<std::string>&, platform::Millis);
   std::string CmdSilent(const std::vector<std::string>&, platform::Millis);
   std::string CmdShort(const std::vector<std::string>&, platform::Millis);
@@ -138,6 +141,7 @@ class DisplayNode {
 
   Log log_;
   DryerModel model_;
+  DiagnosticsModel diagnostics_;
   MessageParser parser_;
   std::array<std::uint8_t, dryer_link::kFrameSize> image_{};
   platform::Millis next_tick_ms_;

@@ -226,6 +226,66 @@ std::pair<const SizedFont::Face*, unsigned> SizedFont::Lookup(char32_t c) const 
   return {main_.get(), index};
 }
 
+namespace {
+
+// Twice the signed area of contour `c` (its points as a polygon): the sign
+// tells its winding.
+long long ContourArea(const FT_Outline& outline, int c) {
+  const int first = c == 0 ? 0 : outline.contours[c - 1] + 1;
+  const int last = outline.contours[c];
+  long long area = 0;
+  for (int i = first; i <= last; ++i) {
+    const FT_Vector& a = outline.points[i];
+    const FT_Vector& b = outline.points[i == last ? first : i + 1];
+    area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+  }
+  return area;
+}
+
+bool InsideContour(const FT_Outline& outline, int c, FT_Vector p) {
+  const int first = c == 0 ? 0 : outline.contours[c - 1] + 1;
+  const int last = outline.contours[c];
+  bool inside = false;
+  for (int i = first, j = last; i <= last; j = i++) {
+    const FT_Vector& a = outline.points[i];
+    const FT_Vector& b = outline.points[j];
+    if ((a.y > p.y) != (b.y > p.y) &&
+        p.x < (b.x - a.x) * static_cast<double>(p.y - a.y) / static_cast<double>(b.y - a.y) + a.x) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Emboldening grows every contour wound like the outline as a whole and
+// shrinks the others, which are holes. A few glyphs of the Tahoma-metric
+// face (the bar of the capital Cyrillic YERU) carry a stroke wound the
+// wrong way though it lies inside no other contour: bold would draw it
+// thinner than regular. Such a contour is turned round first.
+void RewindStrayContours(FT_Outline& outline) {
+  long long total = 0;
+  for (int c = 0; c < outline.n_contours; ++c) total += ContourArea(outline, c);
+  for (int c = 0; c < outline.n_contours; ++c) {
+    const long long area = ContourArea(outline, c);
+    if (area == 0 || (area > 0) == (total > 0)) continue;
+    const int first = c == 0 ? 0 : outline.contours[c - 1] + 1;
+    bool hole = false;
+    for (int other = 0; other < outline.n_contours && !hole; ++other) {
+      hole = other != c && InsideContour(outline, other, outline.points[first]);
+    }
+    if (hole) continue;
+    std::reverse(outline.points + first, outline.points + outline.contours[c] + 1);
+    std::reverse(outline.tags + first, outline.tags + outline.contours[c] + 1);
+  }
+}
+
+}  // namespace
+
+bool SizedFont::HasGlyph(char32_t c) const {
+  if (IsZeroWidth(c)) return true;
+  return Lookup(c).second != 0;
+}
+
 const Glyph& SizedFont::Render(char32_t c, int phase) const {
   auto glyph = std::make_unique<Glyph>();
   const auto [face_data, index] = Lookup(c);
@@ -238,7 +298,10 @@ const Glyph& SizedFont::Render(char32_t c, int phase) const {
         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
       const FT_GlyphSlot slot = face->glyph;
       const int strength = face_data->embolden;
-      if (strength > 0) FT_Outline_EmboldenXY(&slot->outline, strength, strength / 4);
+      if (strength > 0) {
+        RewindStrayContours(slot->outline);
+        FT_Outline_EmboldenXY(&slot->outline, strength, strength / 4);
+      }
       FT_Outline_Translate(&slot->outline, phase * kSubpixel / kGlyphPhases, 0);
       glyph->advance = static_cast<int>((slot->linearHoriAdvance + 512) >> 10) + strength;
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {

@@ -52,6 +52,10 @@ class SizedFont {
   // faces.
   int Kerning(char32_t left, char32_t right) const;
 
+  // Whether `c` is drawn from a face of its own rather than as the
+  // missing-glyph box. Zero-width marks count as drawn.
+  bool HasGlyph(char32_t c) const;
+
   // A FreeType face opened at this font's size (defined with the code).
   struct Face;
 

@@ -143,4 +143,13 @@ Size MeasureTextBlock(const Font& font, std::u16string_view text, int width, uns
   return size;
 }
 
+std::u32string MissingGlyphs(const Font& font, std::u16string_view text) {
+  std::u32string missing;
+  for (const char32_t c : DecodeUtf16(text)) {
+    if (c == U'\r' || c == U'\n' || c == U'\t') continue;
+    if (!font.Sized().HasGlyph(c) && missing.find(c) == std::u32string::npos) missing += c;
+  }
+  return missing;
+}
+
 }  // namespace platform::draw

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/draw/canvas.h"
@@ -86,6 +87,11 @@ Size MeasureText(const Font& font, std::u16string_view text);
 // The size of the block DrawText would draw into a rectangle `width` wide
 // with these flags: the widest line and the lines' total height.
 Size MeasureTextBlock(const Font& font, std::u16string_view text, int width, unsigned flags);
+
+// The characters of `text` that no face has and that would show as the
+// missing-glyph box, in order of first appearance (line ends, tabs and
+// zero-width marks draw nothing and are never missing).
+std::u32string MissingGlyphs(const Font& font, std::u16string_view text);
 
 // The files in use, for the record: the main face (bold is made from the
 // regular outline) and the fallback face ("" when none was found).

@@ -290,6 +290,28 @@ TEST(TextTest, DegreeSignAndInvisibleMarks) {
   EXPECT_EQ(MeasureText(font, u"\ufeffHELP").width, MeasureText(font, u"HELP").width);
 }
 
+TEST(FontTest, BoldNeverThinsAStrokeOfALetter) {
+  // Each letter's last stroke (the right edge of its ink) carries at least
+  // as much ink bold as regular: the bar of the capital YERU, wound the
+  // wrong way in the face, once came out thinner bold.
+  auto right_stroke_ink = [](const Font& font, char16_t c) {
+    Surface s(60, 60, kBack);
+    Canvas canvas(s);
+    DrawTextAt(canvas, font, std::u16string(1, c), {8, 8}, {kInk});
+    const Rect ink = InkBounds(s);
+    int sum = 0;
+    for (int y = ink.top; y < ink.bottom; ++y) {
+      for (int x = ink.right - ink.Width() / 4; x < ink.right; ++x) sum += s.At(x, y).r;
+    }
+    return sum;
+  };
+  for (char16_t c : {u'\u042B', u'\u044B', u'H', u'\u0418'}) {
+    EXPECT_GE(right_stroke_ink(Font("Tahoma", 32, 700), c),
+              right_stroke_ink(Font("Tahoma", 32, 400), c))
+        << static_cast<int>(c);
+  }
+}
+
 TEST(TextTest, CharactersMissingFromTheMainFaceComeFromTheFallback) {
   const Font font("Tahoma", 24, 500);
   // U+2665 (heart) is not in the Tahoma-metric face; U+E000 is in neither
@@ -308,6 +330,12 @@ TEST(TextTest, CharactersMissingFromTheMainFaceComeFromTheFallback) {
   for (char16_t c : {u'\u0416', u'\u0142', u'\u0151', u'\u021b'}) {
     EXPECT_NE(render(c), missing) << static_cast<int>(c);
   }
+  // The same faces decide what MissingGlyphs reports: the fallback's heart
+  // is drawn, the private-use character is not, line ends and the
+  // byte-order mark draw nothing and are never reported, and a repeated
+  // missing character is named once.
+  EXPECT_EQ(MissingGlyphs(font, u"A\u0416\u2665\r\n\t\ufeff"), U"");
+  EXPECT_EQ(MissingGlyphs(Font("Tahoma", 12, 700), u"x\ue000y\ue000\ue001"), U"\ue000\ue001");
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "nodesim/diagnostics_model.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "link/status_frame.h"
+
+namespace nodesim {
+namespace {
+
+namespace f = dryer_link;
+
+class DiagnosticsModelTest : public testing::Test {
+ protected:
+  std::string Light(const std::string& output, const std::string& how) {
+    return model_.Light({"light", output, how}, image_.data());
+  }
+  std::int64_t Read(f::Field field) const { return f::DecodeField(image_.data(), field); }
+
+  DiagnosticsModel model_;
+  std::array<std::uint8_t, f::kFrameSize> image_{};
+};
+
+TEST_F(DiagnosticsModelTest, LightsFollowFansAndBurnersWithJ2Reversed) {
+  model_.Initialise(image_.data());
+  EXPECT_EQ(image_[236], 190);
+  EXPECT_EQ(image_[237], 32);
+  // fh_state_a runs from fan/heater 6 at 125: fan/heater 3 at 128, 1 at 130.
+  image_[128] = 0x01;  // fan 3 running: J2-01, bit 7 of 240
+  image_[130] = 0x03;  // fan 1 and burner 1: J2-05 (bit 3) and J2-04 (bit 4)
+  image_[125] = 0x02;  // burner 6: J1-02, bit 1 of 239
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[239], 0x02);
+  EXPECT_EQ(image_[240], 0x80 | 0x10 | 0x08);
+  EXPECT_EQ(image_[177], 0);
+
+  EXPECT_EQ(Light("J2-08", "short"), "ok light J2-08 short");
+  EXPECT_EQ(Light("J2-01", "off"), "ok light J2-01 off");
+  EXPECT_EQ(Light("J1-01", "on"), "ok light J1-01 on");
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[178], 0x01);  // J2-08 is bit 0
+  EXPECT_EQ(image_[240], 0x10 | 0x08);
+  EXPECT_EQ(image_[239], 0x03);
+  Light("J2-01", "auto");
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[240] & 0x80, 0x80);
+
+  for (const char* bad : {"J3-01", "J1-09", "J1-1", "X1-01"}) {
+    EXPECT_EQ(Light(bad, "on").rfind("error", 0), 0u) << bad;
+  }
+  EXPECT_EQ(Light("J1-01", "bright").rfind("error", 0), 0u);
+}
+
+TEST_F(DiagnosticsModelTest, ReadingsCarryTheCalibrationOffsetsOnce) {
+  f::EncodeField(image_.data(), f::kMoistureIn, 152);
+  f::EncodeField(image_.data(), f::kGrainTempOut, 1045);
+  image_[234] = 0xFF;  // wet moisture offset -1, high byte first
+  image_[235] = 0xFF;
+  image_[241] = 0x00;  // dry temperature offset +20
+  image_[242] = 20;
+  model_.Tick(image_.data());
+  EXPECT_EQ(Read(f::kMoistureIn), 151);
+  EXPECT_EQ(Read(f::kGrainTempOut), 1065);
+  model_.Tick(image_.data());  // no fresh reading: not applied twice
+  EXPECT_EQ(Read(f::kMoistureIn), 151);
+  f::EncodeField(image_.data(), f::kMoistureIn, 160);  // the dryer's next reading
+  model_.Tick(image_.data());
+  EXPECT_EQ(Read(f::kMoistureIn), 159);
+}
+
+TEST_F(DiagnosticsModelTest, HeldInputsStayUntilReleased) {
+  EXPECT_EQ(model_.Input({"input", "179", "1", "on"}, image_.data()), "ok input 179 bit 1 on");
+  EXPECT_EQ(image_[179], 0x02);
+  image_[179] = 0;  // the dryer model rewrites its byte
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[179], 0x02);
+  model_.Input({"input", "225", "7", "on"}, image_.data());
+  EXPECT_EQ(image_[225], 0x80);
+  model_.Input({"input", "179", "1", "auto"}, image_.data());
+  image_[179] = 0;
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[179], 0);
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"input", "184", "0", "on"},
+                                             {"input", "179", "8", "on"},
+                                             {"input", "179", "0", "maybe"},
+                                             {"input", "179", "0"}}) {
+    EXPECT_EQ(model_.Input(bad, image_.data()).rfind("error", 0), 0u) << bad[1] << " " << bad[2];
+  }
+}
+
+}  // namespace
+}  // namespace nodesim

@@ -1,0 +1,47 @@
+// What the Display I/O node reports for the panel's service screens, on top
+// of the dryer model: the light outputs (lit with their fan or burner, or
+// set from the control channel, shorted too), switch inputs held from the
+// control channel, the meter roll output limits, and the grain sensor
+// readings with the calibration offsets the panel sets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nodesim {
+
+class DiagnosticsModel {
+ public:
+  // The output limits at their defaults (maximum 190, minimum 32).
+  void Initialise(std::uint8_t* image);
+  // After each tick of the dryer model.
+  void Tick(std::uint8_t* image);
+
+  // Control commands: "light J1-03 on|off|short|auto" and
+  // "input OFFSET BIT on|off|auto" (offsets 179 to 183 and 225).
+  std::string Light(const std::vector<std::string>& words, std::uint8_t* image);
+  std::string Input(const std::vector<std::string>& words, std::uint8_t* image);
+
+ private:
+  enum class Override : std::uint8_t { kAuto, kOff, kOn, kShorted };
+  struct HeldInput {
+    int offset;
+    int bit;
+    bool on;
+  };
+
+  void WriteLights(std::uint8_t* image) const;
+  void ApplyCalibration(std::uint8_t* image);
+  void ApplyInputs(std::uint8_t* image) const;
+
+  std::array<Override, 16> lights_{};  // J1-01 .. J1-08, J2-01 .. J2-08
+  std::vector<HeldInput> inputs_;
+  // Per corrected reading: what the dryer model last wrote, and what this
+  // model wrote over it.
+  std::array<std::int64_t, 4> raw_{};
+  std::array<std::int64_t, 4> written_{-1, -1, -1, -1};
+};
+
+}  // namespace nodesim
