@@ -65,6 +65,7 @@ shell::PlugIns PlugInsFrom(std::span<const WindowRow> windows, std::span<const D
 shell::PlugIns PanelPlugIns() {
   shell::PlugIns plug_ins = PlugInsFrom(kWindowScreens, kDialogScreens);
   plug_ins.data_logs = logs::MakeDataLogs();
+  plug_ins.redraw_other_screen = [](dryer_link::Screen screen) { setup::RedrawTimerPane(screen); };
   plug_ins.shutdown_history = std::make_shared<warnings::PanelShutdownHistory>();
   return plug_ins;
 }

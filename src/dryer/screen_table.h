@@ -44,6 +44,10 @@
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/switch_notice.h"
+#include "setup/temperature_keypad.h"
+#include "setup/temperature_setup.h"
+#include "setup/timer_keypad.h"
+#include "setup/timer_setup.h"
 #include "setup/unload_parameters.h"
 #include "shell/defaults_prompt.h"
 #include "shell/plug_ins.h"
@@ -116,8 +120,8 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
      BuiltScreen(platform::ui::ServeWithData<screens::LeftBarData, screens::LeftStatusBarProc>)},
     {"DRYER_RIGHT_STATUS_BAR_WINDOW", BuiltScreen(screens::RightStatusBarProc)},
     {"BUTTON_BAR_WINDOW", BuiltScreen(screens::ButtonBarProc)},
-    {"TIMER_SELECT_WINDOW", ScreenNotBuilt()},  // setup/
-    {"TEMP_SELECT_WINDOW", ScreenNotBuilt()},   // setup/
+    {"TIMER_SELECT_WINDOW", BuiltScreen(setup::TimerScreenProc)},
+    {"TEMP_SELECT_WINDOW", BuiltScreen(setup::TempScreenProc)},
     {"SETUP_SELECTION_WINDOW",
      BuiltScreen(platform::ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>)},
     {"EXTENDED_SETUP_SELECTION_WINDOW_NEW",
@@ -134,7 +138,8 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
 // The dialogs the shell opens (shell::kShellDialogs), by template number.
 inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens = {{
     {33, BuiltDialog(shell::ServeDefaultsPrompt)},  // the shell's own prompt
-    {101, DialogNotBuilt()},                        // setup/: temperature keypad
+    {101, BuiltDialog(setup::ServeTemperatureKeypad)},
+    {165, BuiltDialog(setup::ServeTimerKeypad)},
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
     {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup

@@ -1,5 +1,6 @@
 #include "setup/menu_targets.h"
 
+#include "setup/option_dialogs.h"
 #include "shell/plug_ins.h"
 
 namespace setup {
@@ -16,6 +17,12 @@ void OpenShell(ui::Window menu) {
   shell::OpenShellDialog(D, menu);
 }
 
+// The one-choice option dialogs live in this folder and open directly.
+template <int (*Open)(ui::Window)>
+void OpenOption(ui::Window menu) {
+  Open(menu);
+}
+
 }  // namespace
 
 const std::array<MenuDialog, 17> kMenuDialogs = {{
@@ -28,14 +35,14 @@ const std::array<MenuDialog, 17> kMenuDialogs = {{
     {223, "moisture sensor calibration", OpenShell<shell::ShellDialog::kSensorCalibration>},
     {168, "system diagnostics", OpenShell<shell::ShellDialog::kDiagnostics>},
     {170, "burner differential", OpenShell<shell::ShellDialog::kBurnerDifferential>},
-    {598, "metering roll reverse option: not built yet", nullptr},
+    {598, "metering roll reverse option", OpenOption<OpenMeteringRollReverse>},
     {226, "unload bushels setup", OpenShell<shell::ShellDialog::kBushelsSetup>},
     {199, "time and date", OpenShell<shell::ShellDialog::kTimeAndDate>},
-    {597, "units of measure: not built yet", nullptr},
+    {597, "units of measure", OpenOption<OpenUnitsDialog>},
     {164, "hardware setup", OpenShell<shell::ShellDialog::kHardwareSetup>},
     {258, "data logger setup (served by the logs)",
      OpenShell<shell::ShellDialog::kDataLoggerSetup>},
-    {479, "user settings: not built yet", nullptr},
+    {479, "user settings", OpenOption<OpenUserSettings>},
     {599, "batch counter reset", OpenShell<shell::ShellDialog::kBatchCounterReset>},
 }};
 

@@ -5,6 +5,7 @@
 
 #include "lang/string_table.h"
 #include "link/command_items.h"
+#include "link/setting_editor.h"
 #include "link/status_frame.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
@@ -55,10 +56,12 @@ bool ConfirmDespiteLearningPeriod() {
          ui::kIdYes;
 }
 
-void OpenTemperatureEntry(const f::StatusSnapshot& s, f::Field field) {
+// The entry starts where the setting editor starts: a change still on its
+// way to the dryer is edited, not overwritten with the dryer's old value.
+void OpenTemperatureEntry(f::Field field) {
   DialogRequest request;
   request.owner = WindowOf(WindowId::kTempSelect);
-  request.temperature.current = static_cast<int>(s.Value(field));
+  request.temperature.current = static_cast<int>(f::StartValue(State().link, field));
   request.temperature.item = f::ItemFor(field);
   OpenShellDialog(ShellDialog::kTemperatureKeypad, request);
 }
@@ -99,10 +102,10 @@ void RunMiscDialogue() {
     switch (Scheme(s)) {
       case f::kSchemeBasic:
         if (drying_mode == f::kDryingModeTwoSetpoints) {
-          OpenTemperatureEntry(s, f::kTempSp3);
-          OpenTemperatureEntry(state.link.status.Snapshot(), f::kTempSp2);
+          OpenTemperatureEntry(f::kTempSp3);
+          OpenTemperatureEntry(f::kTempSp2);
         } else {
-          OpenTemperatureEntry(s, f::kTempSp);
+          OpenTemperatureEntry(f::kTempSp);
         }
         break;
       case f::kSchemeAdvanced:
@@ -113,7 +116,7 @@ void RunMiscDialogue() {
         OpenMoistureSetpoint();
         break;
       case f::kSchemeTemperatureFiveSpeed:
-        OpenTemperatureEntry(s, f::kTempSp);
+        OpenTemperatureEntry(f::kTempSp);
         break;
       default:
         break;
@@ -124,7 +127,7 @@ void RunMiscDialogue() {
   if ((mc_mode_flags & f::kCriterionMoisture) != 0 && (mc_state & f::kMcAutomatic) != 0) {
     OpenMoistureSetpoint();
   } else if ((mc_mode_flags & f::kMcModeDualPlenum) == 0) {
-    OpenTemperatureEntry(s, f::kTempSp);
+    OpenTemperatureEntry(f::kTempSp);
   } else {
     ShowTempSelect();
   }

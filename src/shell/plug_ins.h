@@ -86,11 +86,12 @@ class ShutdownHistoryNotInstalled : public ShutdownHistory {
   int OpenHistoryScreen(platform::ui::Window) override { return -1; }
 };
 
-// What the main window hands the numeric entry when it asks for one
-// temperature setpoint: the current value (status copy, whole degrees
-// Fahrenheit), the limits and default in degrees Fahrenheit, the display
-// parameters, and the command item whose requested value and pending flag
-// an accepted entry sets.
+// What a screen hands the temperature keypad for one setpoint: the value
+// the entry starts from (the setting editor's start value: the request
+// while it is pending, else the status copy; whole degrees Fahrenheit), the
+// limits and default in degrees Fahrenheit, the display parameters, and the
+// command item (two bytes, low byte first) whose requested value and
+// pending flag an accepted entry sets.
 struct TemperatureEntryRequest {
   int current = 0;
   int minimum = 50;
@@ -101,12 +102,33 @@ struct TemperatureEntryRequest {
   int item = 0;  // 40 `temp_sp`, 41 `temp_sp_2`, 42 `temp_sp_3`
 };
 
+// A timer preset as the dryer keeps it: minutes, then seconds.
+struct MinutesSeconds {
+  int minutes = 0;
+  int seconds = 0;
+  constexpr int TotalSeconds() const { return minutes * 60 + seconds; }
+  friend constexpr bool operator==(const MinutesSeconds&, const MinutesSeconds&) = default;
+};
+
+// What a screen hands the timer keypad for one timer preset: the value the
+// entry starts from (the setting editor's start value), the limits and
+// default, and the command item (two bytes: minutes, seconds) whose
+// requested value and pending flag an accepted entry sets.
+struct TimerEntryRequest {
+  MinutesSeconds current;
+  MinutesSeconds minimum;
+  MinutesSeconds maximum;
+  MinutesSeconds default_value;
+  int item = 0;
+};
+
 // The dialogs opened through the shell, by the shell itself or by a screen
 // for a dialog of another screen, each named by its template number. Every
 // one needs a row in the program's screen table, which names what serves it.
 enum class ShellDialog : std::uint8_t {
   kDefaultsPrompt,
   kTemperatureKeypad,
+  kTimerKeypad,
   kMeterRoll,
   kMoistureSetpoint,
   kDataLoggerSetup,
@@ -143,7 +165,9 @@ struct ShellDialogSpec {
 
 inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = {{
     {ShellDialog::kDefaultsPrompt, 33, "command 34823 (the RESET DEFAULTS switch is on)"},
-    {ShellDialog::kTemperatureKeypad, 101, "MISC, for one temperature setpoint"},
+    {ShellDialog::kTemperatureKeypad, 101,
+     "MISC and the temperature selection, for one temperature setpoint"},
+    {ShellDialog::kTimerKeypad, 165, "the timer selection, for one timer preset"},
     {ShellDialog::kMeterRoll, 166, "MISC in knob mode, and command 34822"},
     {ShellDialog::kMoistureSetpoint, 225, "MISC under moisture control"},
     {ShellDialog::kDataLoggerSetup, 258,
@@ -183,6 +207,7 @@ constexpr int DialogNumber(ShellDialog dialog) {
 struct DialogRequest {
   platform::ui::Window owner;
   TemperatureEntryRequest temperature;  // the temperature keypad
+  TimerEntryRequest timer;              // the timer keypad
   int mode = 0;                         // the moisture setpoint dialog
 };
 

@@ -116,15 +116,15 @@ class ProgramTableTest : public shell_test::PanelFixture {};
 
 TEST_F(ProgramTableTest, UnbuiltScreensKeepTheirLookAndTheShellsPromptStillOpens) {
   Start(PanelPlugIns());
-  // TEMPS shows the temperature selection window: caption and its black
-  // background, nothing drawn on it.
-  const draw::Point temps = CentreOf(shell::MainButtonOf(shell::MainButton::kTemps));
-  H().Tap(temps.x, temps.y);
-  ASSERT_TRUE(Visible(shell::WindowId::kTempSelect));
-  EXPECT_EQ(H().Pixel(300, 200), (draw::Color{0, 0, 0}));
-  EXPECT_EQ(
-      H().Gui([] { return ui::GetWindowText(shell::WindowOf(shell::WindowId::kTempSelect)); }),
-      shell::Spec(shell::WindowId::kTempSelect).caption);
+  // The auto-start window is not built: shown, it keeps its caption and
+  // its background, nothing drawn on it.
+  const ui::Window auto_start = shell::WindowOf(shell::WindowId::kAutoStartConfig);
+  H().Gui([auto_start] { ui::ShowWindow(auto_start, true); });
+  H().Settle();
+  ASSERT_TRUE(Visible(shell::WindowId::kAutoStartConfig));
+  EXPECT_EQ(H().Pixel(300, 200), shell::Spec(shell::WindowId::kAutoStartConfig).background);
+  EXPECT_EQ(H().Gui([auto_start] { return ui::GetWindowText(auto_start); }),
+            shell::Spec(shell::WindowId::kAutoStartConfig).caption);
 
   // A built dialog of the table opens: the knob's request brings up the
   // meter roll screen, which tracks its window until CANCEL closes it.

@@ -37,12 +37,11 @@ TEST(TempsScreenTest, TempsOnTheMainWindowShowsTheTemperatureSelection) {
   EXPECT_EQ(panel.Ask("visible DRYER_PIC_WINDOW"), "ok 0");
   EXPECT_EQ(panel.Ask("visible BUTTON_BAR_WINDOW"), "ok 0");
 
-  // Today TEMP_SELECT_WINDOW is the shell's stand-in for the screen (its
-  // caption over black), and that is what the reference shows. When the
-  // temperature selection screen itself lands, regenerate the reference
-  // with scripts/update-references and review the new picture: the plenum
-  // buttons, the setpoints and the Exit picture. Nothing on it reads the
-  // clock, so the picture is the same at every run.
+  // The temperature selection as the simulated dryer configures it: its
+  // plenum buttons, the setpoints beside them and the Exit picture.
+  // Nothing on it reads the clock, so the picture is the same at every run
+  // once the dryer's frames have arrived.
+  panel.Ask("wait 2000");
   const std::optional<platform::draw::Surface> screen = session.Shot();
   ASSERT_TRUE(screen);
   EXPECT_TRUE(test_support::MatchesReference(*screen, "shell/references/temps_screen.png",

@@ -32,6 +32,10 @@ bool AutomationClient::Connect(const std::string& socket_path, std::chrono::mill
 }
 
 std::string AutomationClient::Ask(const std::string& command) {
+  return AskLines(command, 1);
+}
+
+std::string AutomationClient::AskLines(const std::string& command, int lines) {
   if (fd_ < 0) return "";
   const std::string line = command + "\n";
   // A program that has ended must fail the test, not end it by SIGPIPE.
@@ -39,7 +43,10 @@ std::string AutomationClient::Ask(const std::string& command) {
     return "";
   std::string answer;
   char c = 0;
-  while (::read(fd_, &c, 1) == 1 && c != '\n') answer += c;
+  for (int i = 0; i < lines; ++i) {
+    if (i > 0) answer += '\n';
+    while (::read(fd_, &c, 1) == 1 && c != '\n') answer += c;
+  }
   return answer;
 }
 

@@ -21,6 +21,9 @@ class AutomationClient {
   // Sends one command and returns the answer line without its line break
   // ("" when the connection broke).
   std::string Ask(const std::string& command);
+  // The same for a command answered with `lines` lines (nodesim's
+  // "status"): all of them, joined by line breaks.
+  std::string AskLines(const std::string& command, int lines);
 
  private:
   int fd_ = -1;
