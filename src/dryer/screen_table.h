@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autostart/batch_window.h"
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
 #include "logs/graph_setup_dialog.h"
@@ -130,7 +131,9 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"DRYER_PIC_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<screens::DryerPictureData, screens::DryerPictureProc>)},
-    {"BATCH_DRYING_WINDOW", ScreenNotBuilt()},                // autostart/
+    {"BATCH_DRYING_WINDOW",
+     BuiltScreen(
+         platform::ui::ServeWithData<autostart::BatchWindowData, autostart::BatchWindowProc>)},
     {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
     {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
