@@ -4,13 +4,12 @@
 #include <string>
 
 #include "lang/string_table.h"
-#include "link/command_items.h"
-#include "link/setting_editor.h"
 #include "look/palette.h"
 #include "look/text.h"
 #include "platform/ui/window.h"
 #include "platform/utf.h"
 #include "shell/shell_state.h"
+#include "shell/timer_request.h"
 
 namespace autostart {
 
@@ -168,15 +167,7 @@ BatchLayout BatchLayoutOf(const f::StatusSnapshot& s) {
 }
 
 shell::TimerEntryRequest StageTimerRequest(const StageTimer& timer) {
-  shell::TimerEntryRequest request;
-  request.item = f::ItemFor(timer.preset);
-  std::uint8_t start[2] = {};
-  f::ItemStartBytes(shell::State().link, request.item, start);
-  request.current = {start[0], start[1]};
-  request.minimum = {0, 0};
-  request.maximum = timer.maximum;
-  request.default_value = {0, 0};
-  return request;
+  return shell::TimerPresetRequest(timer.preset, {0, 0}, timer.maximum, {0, 0});
 }
 
 ui::LResult BatchWindowProc(ui::Window window, BatchWindowData& /*data*/, const ui::Message& m) {

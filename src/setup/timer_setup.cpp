@@ -16,6 +16,7 @@
 #include "setup/picture_buttons.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
+#include "shell/timer_request.h"
 #include "shell/window_set.h"
 
 namespace setup {
@@ -263,15 +264,7 @@ ui::LResult ScreenProc(ui::Window window, PictureButtons& buttons, const ui::Mes
 }  // namespace
 
 shell::TimerEntryRequest TimerRequest(const TimerSpec& timer) {
-  shell::TimerEntryRequest request;
-  request.item = f::ItemFor(timer.preset);
-  std::uint8_t start[2] = {};
-  f::ItemStartBytes(shell::State().link, request.item, start);
-  request.current = {start[0], start[1]};
-  request.minimum = timer.minimum;
-  request.maximum = timer.maximum;
-  request.default_value = timer.default_value;
-  return request;
+  return shell::TimerPresetRequest(timer.preset, timer.minimum, timer.maximum, timer.default_value);
 }
 
 ui::LResult TimerScreenProc(ui::Window window, const ui::Message& message) {
