@@ -33,6 +33,7 @@ class DryingModeTest : public SetupFixture {
   // The dialog opened from the setup menu over a dryer that reports
   // `mode`, `flags` and `switches`.
   void Open(int mode, int flags, int switches = 0) {
+    ASSERT_TRUE(root_.InstallEnglish());  // the help caption and the picture
     StartPanel();
     SetStatus(f::kDryingMode, mode);
     SetStatus(f::kMcModeFlags, flags);
@@ -175,6 +176,7 @@ TEST_F(DryingModeTest, HelpShowsItsTextUnderItsCaption) {
   Press(kHelp);
   ui::MessageBoxInfo box;
   ASSERT_TRUE(OpenBox(box));
+  EXPECT_FALSE(box.caption.empty());
   EXPECT_EQ(box.caption, lang::GetText(358));
   Answer(u"OK");
   EXPECT_EQ(TopDialogTemplate(), setup::kDryingModeTemplate);
