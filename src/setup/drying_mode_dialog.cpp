@@ -69,7 +69,9 @@ const ui::DialogTemplate& ModeTemplate() {
     d.items = {
         PushButton(u"CONTINUOUS FLOW", kContinuousButton, 12, 9, 114, 24),
         PushButton(u"STAGED BATCH", kBatchButton, 12, 41, 113, 23),
-        CheckIndicator(u"CONTINUOUS FLOW", kContinuousIndicator, 145, 15, 82, 10),
+        // Wider than its text needs in the panel's dialog font: the last
+        // letter was cut at 82 units.
+        CheckIndicator(u"CONTINUOUS FLOW", kContinuousIndicator, 145, 15, 92, 10),
         CheckIndicator(u"STAGED BATCH", kBatchIndicator, 145, 46, 66, 10),
         PushButton(u"MOISTURE CONTROL SETUP", kMoistureSetup, 12, 75, 114, 28,
                    kShown | ui::kButtonOwnerDraw),

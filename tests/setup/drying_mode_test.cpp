@@ -81,7 +81,9 @@ TEST_P(ChoiceTest, SchemeAndFlagsGoAtOnceTheModeOnlyOnAccept) {
   Press(kAccept);
   EXPECT_EQ(TopDialogTemplate(), 0);
   EXPECT_EQ(Pending(kDryingModeItem), c.mode_sent);
-  if (c.mode_sent) EXPECT_EQ(Requested(f::kDryingMode.offset), c.mode);
+  if (c.mode_sent) {
+    EXPECT_EQ(Requested(f::kDryingMode.offset), c.mode);
+  }
   EXPECT_FALSE(Pending(kMcConfigItem)) << "unchanged: never sent";
 }
 
