@@ -3,10 +3,14 @@
 // from a request still on its way.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "lang/string_table.h"
+#include "link/command_items.h"
 #include "link/setting_editor.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/menu_targets.h"
@@ -98,6 +102,36 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"continuous again", 0, 0x00, kContinuous, 1, 0x00, 0, false},
         ChoiceCase{"batch again", 1, 0x0A, kBatch, 6, 0x02, 1, false}),
     shell_test::CaseName{});
+
+// The items of the next command message by frame offset, as the link
+// would send them now.
+std::map<int, std::vector<std::uint8_t>> NextMessage(f::LinkState& link) {
+  std::array<std::uint8_t, f::kTransmitBufferSize> buffer{};
+  std::map<int, std::vector<std::uint8_t>> items;
+  if (!f::BuildCommandMessage(link, buffer.data())) return items;
+  std::size_t at = 2;
+  for (int i = 0; i < buffer[1]; ++i) {
+    const int offset = buffer[at] << 8 | buffer[at + 1];
+    const std::size_t length = buffer[at + 2];
+    at += f::kItemHeaderSize;
+    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  return items;
+}
+
+TEST_F(DryingModeTest, TheCommandMessageCarriesTheChoiceThenTheMode) {
+  Open(0, 0x0A);
+  Press(kBatch);
+  using Items = std::map<int, std::vector<std::uint8_t>>;
+  EXPECT_EQ(NextMessage(state_.link), (Items{{187, {6}}, {257, {0x02}}}));
+  Press(kAccept);
+  const Items after = NextMessage(state_.link);
+  ASSERT_EQ(after.count(8), 1u);
+  EXPECT_EQ(after.at(8), std::vector<std::uint8_t>{1});
+  EXPECT_EQ(after.count(224), 0u);  // the configuration did not change
+}
 
 TEST_F(DryingModeTest, TheLastChoiceIsTheOneSent) {
   Open(0, 0xFF);
