@@ -26,7 +26,7 @@ void OpenOption(ui::Window menu) {
 }  // namespace
 
 const std::array<MenuDialog, 17> kMenuDialogs = {{
-    {512, "drying mode selection: not built yet", nullptr},
+    {512, "drying mode selection", OpenShell<shell::ShellDialog::kDryingModeSelection>},
     {kContinuousFlowSetup, "continuous flow setup: not built yet", nullptr},
     {kStagedBatchSetup, "staged batch setup: not built yet", nullptr},
     {513, "unload parameters", OpenShell<shell::ShellDialog::kUnloadParameters>},

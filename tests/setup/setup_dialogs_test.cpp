@@ -13,6 +13,7 @@
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
 #include "setup/diagnostics_dialogs.h"
+#include "setup/drying_mode_dialog.h"
 #include "setup/meter_roll_screen.h"
 #include "shell/screen_windows.h"
 
@@ -44,6 +45,7 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kBushelsSetup] = ServeBushelsSetup;
     plug_ins.dialogs[D::kTimeAndDate] = ServeTimeAndDate;
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
+    plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
     PanelFixture::Start(std::move(plug_ins));
   }
   void Status(int offset, std::uint8_t value) { state_.link.status.WriteByte(offset, value); }
@@ -115,6 +117,21 @@ TEST_F(SetupDialogsTest, ThreeSpeedTrackingGreysTheOuterGauges) {
   EXPECT_TRUE(Looks("meter_roll_tracking"));
   Press(kMeterRollCancel);
   EXPECT_TRUE(state_.link.pending.IsSet(f::kMeterRollSpeedsItem));
+}
+
+// A staged batch dryer: its mark checked, the moisture control setup
+// button showing its picture.
+TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
+  Status(f::kDryingMode.offset, 1);
+  Start();
+  Open(shell::ShellDialog::kDryingModeSelection);
+  H().Settle();
+  EXPECT_TRUE(Checked(1046));
+  EXPECT_FALSE(Checked(1297));
+  EXPECT_TRUE(Looks("drying_mode_selection"));
+  Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
 
 TEST_F(SetupDialogsTest, BurnerModeMarksFollowOneModePerFanHeater) {

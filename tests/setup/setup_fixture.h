@@ -12,6 +12,7 @@
 #include "link/setting_editor.h"
 #include "platform/ui/controls/control_calls.h"
 #include "setup/batch_counter_reset.h"
+#include "setup/drying_mode_dialog.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
 #include "setup/plenum_manager.h"
@@ -39,6 +40,7 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kHardwareSetup] = setup::ServeHardwareSetup;
     p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
+    p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
     Start(std::move(p));
   }
 

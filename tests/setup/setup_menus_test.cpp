@@ -155,14 +155,15 @@ TEST_P(OpenDialogTest, PressingTheButtonOpensItsDialogOverTheMenu) {
   EXPECT_TRUE(Visible(c.extended ? WindowId::kExtendedSetupSelection : WindowId::kSetupSelection));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, OpenDialogTest,
-                         ::testing::Values(OpenCase{"unload parameters", false, 36974, 513, 1010},
-                                           OpenCase{"plenum temperature manager", false, 36975, 514,
-                                                    1010},
-                                           OpenCase{"hardware setup", true, 36982, 164, 1013},
-                                           OpenCase{"batch counter reset", true, 36990, 599, 1395},
-                                           OpenCase{"language selection", true, 37044, 615, 1505}),
-                         shell_test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Menus, OpenDialogTest,
+    ::testing::Values(OpenCase{"drying mode selection", false, 34865, 512, 1008},
+                      OpenCase{"unload parameters", false, 36974, 513, 1010},
+                      OpenCase{"plenum temperature manager", false, 36975, 514, 1010},
+                      OpenCase{"hardware setup", true, 36982, 164, 1013},
+                      OpenCase{"batch counter reset", true, 36990, 599, 1395},
+                      OpenCase{"language selection", true, 37044, 615, 1505}),
+    shell_test::CaseName{});
 
 // --- Leaving ---
 

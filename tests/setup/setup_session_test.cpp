@@ -10,6 +10,8 @@
 #include "child_process.h"
 #include "dryer_session.h"
 #include "reference_image.h"
+#include "setup/drying_mode_dialog.h"
+#include "setup/menu_targets.h"
 #include "setup/temperature_keypad.h"
 #include "setup/temperature_setup.h"
 #include "setup/timer_keypad.h"
@@ -145,6 +147,26 @@ TEST(SetupSessionTest, TimerScreenAndItsKeypad) {
       << session.Logs();
   ASSERT_EQ(panel.Ask(Click(setup::kTimerScreenExit)), "ok");
   EXPECT_EQ(panel.Ask("visible DRYER_PIC_WINDOW"), "ok 1");
+  EXPECT_TRUE(session.Quit());
+}
+
+// STAGED BATCH sends its scheme at once; the mode itself reaches the dryer
+// only after ACCEPT.
+TEST(SetupSessionTest, StagedBatchChoiceSendsItsSchemeAtOnceAndTheModeOnAccept) {
+  test_support::DryerSession session;
+  ASSERT_TRUE(session.Start());
+  test_support::AutomationClient& panel = session.Panel();
+  const std::string sim_log = session.Root().Path("nodesim.log");
+  ASSERT_EQ(session.Simulator().Ask("set 8 0").rfind("ok", 0), 0u);  // continuous flow
+  ASSERT_EQ(panel.Ask(Click(shell::kCmdSetup)), "ok");
+  ASSERT_EQ(panel.Ask(Click(setup::kDryingModeButton)), "ok");
+  ASSERT_EQ(panel.Ask(Click(1299)), "ok");  // STAGED BATCH
+  EXPECT_TRUE(Eventually([&] { return CountInLog(ReadTextFile(sim_log), " 187=06") >= 1; }, 5s))
+      << session.Logs();
+  EXPECT_EQ(CountInLog(ReadTextFile(sim_log), " 8=01"), 0);
+  ASSERT_EQ(panel.Ask(Click(1008)), "ok");  // ACCEPT
+  EXPECT_TRUE(Eventually([&] { return CountInLog(ReadTextFile(sim_log), " 8=01") >= 1; }, 5s))
+      << session.Logs();
   EXPECT_TRUE(session.Quit());
 }
 
