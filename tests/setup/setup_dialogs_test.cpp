@@ -14,6 +14,7 @@
 #include "setup/calibration_dialogs.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
+#include "setup/five_speed_setup.h"
 #include "setup/meter_roll_screen.h"
 #include "shell/screen_windows.h"
 
@@ -46,6 +47,7 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kTimeAndDate] = ServeTimeAndDate;
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
     plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
+    plug_ins.dialogs[D::kFiveSpeedSetup] = ServeFiveSpeedSetup;
     PanelFixture::Start(std::move(plug_ins));
   }
   void Status(int offset, std::uint8_t value) { state_.link.status.WriteByte(offset, value); }
@@ -130,6 +132,26 @@ TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
   EXPECT_FALSE(Checked(1297));
   EXPECT_TRUE(Looks("drying_mode_selection"));
   Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
+TEST_F(SetupDialogsTest, FiveSpeedSetupShowsTheMoistureBandAndItsSpeeds) {
+  ResetFiveSpeedSelection();
+  Status(f::kMcState.offset, 4);
+  Status(f::kMoistureSp.offset, 0);  // 18.5 %, high byte first
+  Status(f::kMoistureSp.offset + 1, 185);
+  Status(f::kMcStatus.offset + 4, 25);  // the speed at the setpoint
+  Status(f::kMrSpeedMed.offset, 20);
+  Start();
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  H().Settle();
+  Press(1246);  // SELECT DEFAULTS
+  H().Settle();
+  EXPECT_EQ(ItemText(1153), u"18.5 %");
+  EXPECT_EQ(ItemText(1156), u"310");
+  EXPECT_TRUE(Looks("five_speed_setup"));
+  Press(1245);
   H().Settle();
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
