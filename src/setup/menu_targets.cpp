@@ -28,7 +28,7 @@ void OpenOption(ui::Window menu) {
 const std::array<MenuDialog, 17> kMenuDialogs = {{
     {512, "drying mode selection", OpenShell<shell::ShellDialog::kDryingModeSelection>},
     {kContinuousFlowSetup, "continuous flow setup: not built yet", nullptr},
-    {kStagedBatchSetup, "staged batch setup: not built yet", nullptr},
+    {kStagedBatchSetup, "staged batch setup", OpenShell<shell::ShellDialog::kStagedBatchSetup>},
     {513, "unload parameters", OpenShell<shell::ShellDialog::kUnloadParameters>},
     {514, "plenum temperature manager", OpenShell<shell::ShellDialog::kPlenumManager>},
     {177, "burner mode", OpenShell<shell::ShellDialog::kBurnerMode>},

@@ -17,6 +17,7 @@
 #include "setup/language_selection.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
+#include "setup/staged_batch_setup.h"
 #include "setup/switch_notice.h"
 #include "setup/unload_parameters.h"
 
@@ -41,6 +42,7 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
     p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
+    p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
     Start(std::move(p));
   }
 
