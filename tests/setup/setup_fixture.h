@@ -18,6 +18,8 @@
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/staged_batch_setup.h"
+#include "setup/temperature_keypad.h"
+#include "setup/timer_keypad.h"
 #include "setup/switch_notice.h"
 #include "setup/unload_parameters.h"
 
@@ -43,6 +45,8 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
     p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
     p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
+    p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
+    p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
     Start(std::move(p));
   }
 

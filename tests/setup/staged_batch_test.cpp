@@ -19,6 +19,8 @@ constexpr int kMcStateItem = 51;
 constexpr int kMcConfigItem = 62;
 constexpr int kMcModeFlagsItem = 75;
 constexpr int kPanelOptionsItem = 78;
+constexpr int kMaxTimeItem = 80;
+constexpr int kMaxGrainItem = 81;
 
 constexpr int kTime = 1311;
 constexpr int kTemperature = 1312;
@@ -30,6 +32,8 @@ constexpr int kCriteriaText = 1148;
 constexpr int kSafety = 1321;
 constexpr int kMaxTime = 1319;
 constexpr int kMaxGrain = 1320;
+constexpr int kMaxTimeValue = 1146;
+constexpr int kMaxGrainValue = 1147;
 constexpr int kDual = 1314;
 constexpr int kSingleMark = 1049;
 constexpr int kDualMark = 1050;
@@ -238,6 +242,65 @@ TEST_F(StagedBatchTest, OneFanMayChooseDualPlenum) {
   Press(kAccept);
   EXPECT_EQ(Requested(f::kMcModeFlags.offset), 0x12);
 }
+
+TEST_F(StagedBatchTest, MaxTimeGoesThroughTheTimerKeypad) {
+  Open();
+  Press(kTemperature);
+  Press(kMaxTime);
+  ASSERT_EQ(TopDialogTemplate(), setup::kTimerKeypadTemplate);
+  for (int key : {1, 2, 0}) Press(setup::kMinuteDigits[key]);
+  for (int key : {3, 0}) Press(setup::kSecondDigits[key]);
+  Press(setup::kTimerAccept);
+  ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
+  EXPECT_TRUE(Pending(kMaxTimeItem)) << "the keypad commits its own item";
+  EXPECT_EQ(Requested(f::kDryingSetup.offset), 120);
+  EXPECT_EQ(Requested(f::kDryingSetup.offset + 1), 30);
+  EXPECT_EQ(ItemText(kMaxTimeValue), u"120:30");
+  EXPECT_FALSE(Pending(kMcModeFlagsItem));
+  Press(kAccept);
+  EXPECT_TRUE(Pending(kMcModeFlagsItem));
+  EXPECT_TRUE(Pending(kMaxTimeItem));
+}
+
+struct GrainCase {
+  std::string name;
+  std::string typed;
+  bool accepted;
+};
+
+class GrainTest : public StagedBatchTest, public ::testing::WithParamInterface<GrainCase> {};
+
+TEST_P(GrainTest, MaxGrainTemperatureWithinItsRange) {
+  const GrainCase& c = GetParam();
+  Open();
+  Press(kTime);
+  Press(kMaxGrain);
+  ASSERT_EQ(TopDialogTemplate(), setup::kTemperatureKeypadTemplate);
+  Press(setup::kTemperatureClear);
+  for (char digit : c.typed) Press(setup::kTemperatureDigits[digit - '0']);
+  Press(setup::kTemperatureAccept);
+  if (!c.accepted) {
+    ui::MessageBoxInfo box;
+    ASSERT_TRUE(OpenBox(box));
+    EXPECT_EQ(box.text, u"The value entered is out of range.");
+    Answer(u"OK");
+    Press(setup::kTemperatureCancel);
+  }
+  ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
+  EXPECT_EQ(Pending(kMaxGrainItem), c.accepted);
+  if (c.accepted) {
+    EXPECT_EQ(Requested(f::kDryingSetup2.offset), std::stoi(c.typed));
+    EXPECT_EQ(ItemText(kMaxGrainValue),
+              u"" + std::u16string(c.typed.begin(), c.typed.end()) + u" F");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, GrainTest,
+                         ::testing::Values(GrainCase{"below", "99", false},
+                                           GrainCase{"lowest", "100", true},
+                                           GrainCase{"highest", "200", true},
+                                           GrainCase{"above", "201", false}),
+                         shell_test::CaseName{});
 
 TEST_F(StagedBatchTest, AcceptOverTheModeSelectionEndsBoth) {
   ASSERT_TRUE(root_.InstallEnglish());
