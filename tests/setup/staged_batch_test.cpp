@@ -283,8 +283,7 @@ TEST_P(GrainTest, MaxGrainTemperatureWithinItsRange) {
     ui::MessageBoxInfo box;
     ASSERT_TRUE(OpenBox(box));
     EXPECT_EQ(box.text, u"The value entered is out of range.");
-    Answer(u"OK");
-    Press(setup::kTemperatureCancel);
+    Answer(u"OK");  // the keypad closes on the refusal
   }
   ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
   EXPECT_EQ(Pending(kMaxGrainItem), c.accepted);
