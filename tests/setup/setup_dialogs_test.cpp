@@ -16,6 +16,7 @@
 #include "setup/drying_mode_dialog.h"
 #include "setup/five_speed_setup.h"
 #include "setup/meter_roll_screen.h"
+#include "setup/staged_batch_setup.h"
 #include "shell/screen_windows.h"
 
 namespace setup {
@@ -48,6 +49,7 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
     plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
     plug_ins.dialogs[D::kFiveSpeedSetup] = ServeFiveSpeedSetup;
+    plug_ins.dialogs[D::kStagedBatchSetup] = ServeStagedBatchSetup;
     PanelFixture::Start(std::move(plug_ins));
   }
   void Status(int offset, std::uint8_t value) { state_.link.status.WriteByte(offset, value); }
@@ -119,6 +121,27 @@ TEST_F(SetupDialogsTest, ThreeSpeedTrackingGreysTheOuterGauges) {
   EXPECT_TRUE(Looks("meter_roll_tracking"));
   Press(kMeterRollCancel);
   EXPECT_TRUE(state_.link.pending.IsSet(f::kMeterRollSpeedsItem));
+}
+
+// Batch moisture control with the safety on: the heat split open, the
+// plenum choice and the maximum time greyed.
+TEST_F(SetupDialogsTest, StagedBatchSetupUnderMoistureControl) {
+  Status(f::kDryingMode.offset, 1);
+  Status(f::kPanelOptions.offset, 0x20);
+  Status(f::kDryingSetup.offset, 120);
+  Status(f::kDryingSetup.offset + 1, 30);
+  Status(f::kDryingSetup2.offset, 150);
+  Start();
+  Open(shell::ShellDialog::kStagedBatchSetup);
+  H().Settle();
+  Press(1045);  // MOISTURE
+  H().Settle();
+  EXPECT_TRUE(Checked(1048));
+  EXPECT_TRUE(Checked(1051));
+  EXPECT_TRUE(Looks("staged_batch_moisture"));
+  Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
 
 // A staged batch dryer: its mark checked, the moisture control setup
