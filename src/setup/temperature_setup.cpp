@@ -12,6 +12,7 @@
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "setup/pane_screen.h"
 #include "setup/picture_buttons.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -25,12 +26,9 @@ namespace f = dryer_link;
 
 namespace {
 
-constexpr int kScreenCaptionText = 193;
 constexpr int kPlenumCaptionText = 194;
 constexpr int kGrainCaptionText = 195;
 constexpr int kGrainNoteText = 196;
-constexpr int kExitPicture = 41;
-constexpr draw::Rect kExitRect = draw::Rect::FromSize(240, 395, 159, 41);
 constexpr draw::Color kSetpointBlue{0, 0, 255};
 constexpr std::uint8_t kDryingModeGrainHigh = 3;
 
@@ -66,14 +64,6 @@ bool McBatchMode(const SetpointView& v) {
 
 bool QxSeries(const SetpointView& v) {
   return (v.dryer_type_switches & f::kTypeQxSeries) != 0;
-}
-
-const PaneSpec* PaneOf(ui::Window window) {
-  const std::string name = ui::GetClassName(window);
-  for (const PaneSpec& pane : kPanes) {
-    if (pane.class_name == name) return &pane;
-  }
-  return nullptr;
 }
 
 const SetpointButton* ButtonOf(int control_id) {
@@ -130,37 +120,7 @@ void OpenSetpointKeypad(const SetpointButton& button, ui::Window pane) {
   ui::InvalidateWindow(pane, true);
 }
 
-ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
-  const PaneSpec* pane = PaneOf(window);
-  ui::LResult result = 0;
-  if (!pane) return ui::DefWindowProc(window, m);
-  if (AnswerPictureWindow(window, buttons, m, result)) return result;
-  switch (m.id) {
-    case ui::MessageId::kCreate:
-      for (const SetpointButton& b : kSetpointButtons) {
-        if (b.pane == pane->pane) {
-          buttons.Add(window, b.control_id, b.picture, b.rect, b.mode == SetpointMode::kSingle);
-        }
-      }
-      return 0;
-    case ui::MessageId::kPaint:
-      if (m.canvas) PaintPane(*pane, window, *m.canvas);
-      return 0;
-    case ui::MessageId::kCommand:
-      if (const SetpointButton* b = ButtonOf(m.param1)) OpenSetpointKeypad(*b, window);
-      return 0;
-    default:
-      return ui::DefWindowProc(window, m);
-  }
-}
-
-void CreatePanes(ui::Window screen) {
-  for (const PaneSpec& pane : kPanes) {
-    CreatePane<PaneProc>(screen, pane.class_name, pane.caption, pane.rect);
-  }
-}
-
-void Exit(ui::Window screen) {
+void LeaveScreen(ui::Window screen) {
   ui::ShowWindow(screen, false);
   shell::ShellState& state = shell::State();
   if (state.auto_start_active != 0) {
@@ -172,24 +132,28 @@ void Exit(ui::Window screen) {
   shell::RestoreMainDisplay();
 }
 
-ui::LResult ScreenProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
-  ui::LResult result = 0;
-  if (AnswerPictureWindow(window, buttons, m, result)) return result;
-  switch (m.id) {
-    case ui::MessageId::kCreate:
-      CreatePanes(window);
-      buttons.Add(window, kTempScreenExit, kExitPicture, kExitRect);
-      return 0;
-    case ui::MessageId::kPaint:
-      ui::SetWindowText(window, lang::GetText(kScreenCaptionText));
-      return 0;
-    case ui::MessageId::kCommand:
-      if (m.param1 == kTempScreenExit) Exit(window);
-      return 0;
-    default:
-      return ui::DefWindowProc(window, m);
+// The temperature selection screen: the plenum pane above the grain pane.
+struct TempScreen {
+  static constexpr int kCaptionText = 193;
+  static constexpr int kExitId = kTempScreenExit;
+  static constexpr int kExitPicture = 41;
+  static constexpr draw::Rect kExitRect = draw::Rect::FromSize(240, 395, 159, 41);
+
+  static const auto& Panes() { return kPanes; }
+
+  static void AddButtons(const PaneSpec& pane, ui::Window window, PictureButtons& buttons) {
+    for (const SetpointButton& b : kSetpointButtons) {
+      if (b.pane == pane.pane) {
+        buttons.Add(window, b.control_id, b.picture, b.rect, b.mode == SetpointMode::kSingle);
+      }
+    }
   }
-}
+  static constexpr auto Paint = PaintPane;
+  static void Command(const PaneSpec&, ui::Window window, int control_id) {
+    if (const SetpointButton* b = ButtonOf(control_id)) OpenSetpointKeypad(*b, window);
+  }
+  static constexpr auto Exit = LeaveScreen;
+};
 
 }  // namespace
 
@@ -241,7 +205,7 @@ shell::TemperatureEntryRequest SetpointRequest(const SetpointButton& button,
 }
 
 ui::LResult TempScreenProc(ui::Window window, const ui::Message& message) {
-  return ui::ServeWithData<PictureButtons, ScreenProc>(window, message);
+  return ui::ServeWithData<PictureButtons, ServePaneScreen<TempScreen>>(window, message);
 }
 
 }  // namespace setup

@@ -13,6 +13,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/utf.h"
+#include "setup/pane_screen.h"
 #include "setup/picture_buttons.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -27,14 +28,11 @@ namespace f = dryer_link;
 
 namespace {
 
-constexpr int kScreenCaptionText = 44;
 constexpr int kPresetText = 49;
 constexpr int kMinutesText = 50;
 constexpr int kSecondsText = 51;
 constexpr int kDefaultText = 55;
 constexpr int kPreviousLoadText = 57;
-constexpr int kExitPicture = 41;
-constexpr draw::Rect kExitRect = draw::Rect::FromSize(240, 390, 159, 41);
 constexpr int kTimerButtonWidth = 200;
 constexpr int kTimerButtonHeight = 50;
 
@@ -182,14 +180,6 @@ void PaintPane(const PaneSpec& pane, ui::Window window, draw::Canvas& canvas) {
   if (pane.extra == PaneExtra::kPreviousLoad) PaintPreviousLoad(canvas, s);
 }
 
-const PaneSpec* PaneOf(ui::Window window) {
-  const std::string name = ui::GetClassName(window);
-  for (const PaneSpec& pane : kPanes) {
-    if (pane.class_name == name) return &pane;
-  }
-  return nullptr;
-}
-
 const TimerSpec* TimerOf(int control_id) {
   for (const TimerSpec& timer : kTimers) {
     if (timer.control_id == control_id) return &timer;
@@ -205,61 +195,38 @@ void OpenTimerKeypad(const TimerSpec& timer, ui::Window pane) {
   ui::InvalidateWindow(pane, true);
 }
 
-ui::LResult PaneProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
-  const PaneSpec* pane = PaneOf(window);
-  ui::LResult result = 0;
-  if (!pane) return ui::DefWindowProc(window, m);
-  const std::size_t index = static_cast<std::size_t>(pane - kPanes.data());
-  if (m.id == ui::MessageId::kDestroy) g_panes[index].store(0);
-  if (AnswerPictureWindow(window, buttons, m, result)) return result;
-  switch (m.id) {
-    case ui::MessageId::kCreate:
-      for (const PaneTimer& t : pane->timers) {
-        if (t.timer < 0) continue;
-        const TimerSpec& timer = kTimers[t.timer];
-        buttons.Add(window, timer.control_id, timer.picture,
-                    draw::Rect::FromSize(3, t.y, kTimerButtonWidth, kTimerButtonHeight));
-      }
-      g_panes[index].store(window.Value());
-      return 0;
-    case ui::MessageId::kPaint:
-      if (m.canvas) PaintPane(*pane, window, *m.canvas);
-      return 0;
-    case ui::MessageId::kCommand:
-      if (const TimerSpec* timer = TimerOf(m.param1)) OpenTimerKeypad(*timer, window);
-      return 0;
-    default:
-      return ui::DefWindowProc(window, m);
-  }
+std::size_t IndexOf(const PaneSpec& pane) {
+  return static_cast<std::size_t>(&pane - kPanes.data());
 }
 
-void CreatePanes(ui::Window screen) {
-  for (const PaneSpec& pane : kPanes) {
-    CreatePane<PaneProc>(screen, pane.class_name, pane.caption, pane.rect);
-  }
-}
+// The timer selection screen: four panes, two above two.
+struct TimerScreen {
+  static constexpr int kCaptionText = 44;
+  static constexpr int kExitId = kTimerScreenExit;
+  static constexpr int kExitPicture = 41;
+  static constexpr draw::Rect kExitRect = draw::Rect::FromSize(240, 390, 159, 41);
 
-ui::LResult ScreenProc(ui::Window window, PictureButtons& buttons, const ui::Message& m) {
-  ui::LResult result = 0;
-  if (AnswerPictureWindow(window, buttons, m, result)) return result;
-  switch (m.id) {
-    case ui::MessageId::kCreate:
-      CreatePanes(window);
-      buttons.Add(window, kTimerScreenExit, kExitPicture, kExitRect);
-      return 0;
-    case ui::MessageId::kPaint:
-      ui::SetWindowText(window, lang::GetText(kScreenCaptionText));
-      return 0;
-    case ui::MessageId::kCommand:
-      if (m.param1 == kTimerScreenExit) {
-        ui::ShowWindow(window, false);
-        shell::RestoreMainDisplay();
-      }
-      return 0;
-    default:
-      return ui::DefWindowProc(window, m);
+  static const auto& Panes() { return kPanes; }
+
+  static void AddButtons(const PaneSpec& pane, ui::Window window, PictureButtons& buttons) {
+    for (const PaneTimer& t : pane.timers) {
+      if (t.timer < 0) continue;
+      const TimerSpec& timer = kTimers[t.timer];
+      buttons.Add(window, timer.control_id, timer.picture,
+                  draw::Rect::FromSize(3, t.y, kTimerButtonWidth, kTimerButtonHeight));
+    }
+    g_panes[IndexOf(pane)].store(window.Value());
   }
-}
+  static void Destroyed(const PaneSpec& pane) { g_panes[IndexOf(pane)].store(0); }
+  static constexpr auto Paint = PaintPane;
+  static void Command(const PaneSpec&, ui::Window window, int control_id) {
+    if (const TimerSpec* timer = TimerOf(control_id)) OpenTimerKeypad(*timer, window);
+  }
+  static void Exit(ui::Window screen) {
+    ui::ShowWindow(screen, false);
+    shell::RestoreMainDisplay();
+  }
+};
 
 }  // namespace
 
@@ -268,7 +235,7 @@ shell::TimerEntryRequest TimerRequest(const TimerSpec& timer) {
 }
 
 ui::LResult TimerScreenProc(ui::Window window, const ui::Message& message) {
-  return ui::ServeWithData<PictureButtons, ScreenProc>(window, message);
+  return ui::ServeWithData<PictureButtons, ServePaneScreen<TimerScreen>>(window, message);
 }
 
 void RedrawTimerPane(f::Screen screen) {
