@@ -7,14 +7,12 @@ endif()
 # One GoogleTest executable per test folder. LABELS "threads" marks tests
 # that scripts/test also runs under ThreadSanitizer: the target
 # `threads_tests` (tests/CMakeLists.txt) builds exactly those executables.
+# LABELS takes several labels ("threads screenshot").
 function(panel_add_test name)
   cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props TIMEOUT 120)
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
   # LOCK names a shared resource (a folder the cases write into): ctest never
   # runs two cases holding the same lock at once.
   if(ARG_LOCK)
@@ -23,5 +21,18 @@ function(panel_add_test name)
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY PANEL_THREADS_TESTS ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES ${props})
+  # gtest_discover_tests hands its PROPERTIES on as a flat list, so a list
+  # value such as two labels would come out as "LABELS threads screenshot"
+  # and ctest would keep the first label only. The labels are set instead
+  # by a script ctest reads after the discovered cases, on the names they
+  # left in ${name}_TESTS.
+  if(ARG_LABELS)
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}"
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()
