@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "link/command_items.h"
@@ -219,6 +220,10 @@ struct StageCase {
   f::Field preset;
   MinutesSeconds maximum;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const StageCase kStageCases[] = {
     {"dry", {}, StageButton::kDry, 7, f::kDryTimerPreset, {200, 60}},

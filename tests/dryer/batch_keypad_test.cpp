@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "../shell/panel_fixture.h"
@@ -27,6 +28,10 @@ struct KeypadCase {
   std::array<int, 2> over;     // minutes, seconds: one second too many
   std::array<int, 2> highest;  // the highest preset taken
 };
+
+void PrintTo(const KeypadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const KeypadCase kKeypadCases[] = {
     {"cool", shell::StageButton::kCool, 11, {60, 21}, {60, 20}},

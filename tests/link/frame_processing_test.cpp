@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "link/link_fakes.h"
@@ -271,6 +272,10 @@ struct RetireCase {
   Bytes frame_bytes;
   bool retired;
 };
+
+void PrintTo(const RetireCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RetireTest : public FrameProcessingTest, public testing::WithParamInterface<RetireCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -20,6 +21,10 @@ struct DecodeCase {
   std::uint8_t first, second;
   std::int64_t expected;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 

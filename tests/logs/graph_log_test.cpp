@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct RotationCase {
   std::vector<int> before;
   std::vector<std::uint64_t> after;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GraphRotation : public GraphLogTest, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -96,6 +101,10 @@ struct WindowCase {
   int last;
   int kept_offset;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GraphWindowRead : public GraphLogTest, public ::testing::WithParamInterface<WindowCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace logs_test {
@@ -25,6 +26,10 @@ struct AxisCase {
   int lo;
   int step;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GraphAxis : public ::testing::TestWithParam<AxisCase> {};
 

@@ -3,6 +3,7 @@
 // chart's scroll hold, the sample-time dialog and the near-full question.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,10 @@ struct FillCase {
   bool asks;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.size << " bytes";
+}
+
 class NearFullQuestion : public LogsPanelTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(NearFullQuestion, ComesOnlyAbove70Percent) {
@@ -216,6 +221,10 @@ struct GraphPicture {
   std::uint8_t zoom;
   int records;
 };
+
+void PrintTo(const GraphPicture& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GraphPictures : public LogsPanelTest, public ::testing::WithParamInterface<GraphPicture> {};
 
@@ -372,6 +381,10 @@ struct DialogPicture {
   const char* name;
   ShellDialog dialog;
 };
+
+void PrintTo(const DialogPicture& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DialogPictures : public LogsPanelTest, public ::testing::WithParamInterface<DialogPicture> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "logs/log_fixture.h"
 
 namespace logs_test {
@@ -20,6 +22,10 @@ struct FillCase {
   std::uint64_t size;
   int percent;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.size << " bytes";
+}
 
 class FillLevel : public ::testing::TestWithParam<FillCase> {};
 

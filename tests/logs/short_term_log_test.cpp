@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ struct RotationCase {
   std::vector<std::uint64_t> after;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ShortTermRotation : public ShortTermLogTest,
                           public ::testing::WithParamInterface<RotationCase> {};
 
@@ -115,6 +120,10 @@ struct ReadCase {
   int skip;
   std::vector<int> expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShortTermRead : public ShortTermLogTest, public ::testing::WithParamInterface<ReadCase> {};
 

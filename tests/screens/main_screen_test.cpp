@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,10 @@ struct VariantCase {
   // Where a running dryer shows strong colour: the fan (the bin: its lamp).
   draw::Rect colour;
 };
+
+void PrintTo(const VariantCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 int ChangedPixels(const draw::Surface& a, const draw::Surface& b, const draw::Rect& r) {
   int changed = 0;

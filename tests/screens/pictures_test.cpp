@@ -3,6 +3,7 @@
 // (tests/screens/references; scripts/update-references writes them anew).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/draw/canvas.h"
@@ -48,6 +49,10 @@ struct VariantCase {
   int fh_code;
   int type_switches;
 };
+
+void PrintTo(const VariantCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DryerPictureReferenceTest : public ::testing::TestWithParam<VariantCase> {};
 
@@ -102,6 +107,10 @@ struct LayoutCase {
   int type_switches;
   bool celsius;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlenumViewReferenceTest : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct TimerCase {
   std::vector<PadKey> keys;
   MinutesSeconds expected;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const TimerCase kTimerCases[] = {
     {"first minute key replaces the minutes only", {2, 30}, {{'m', 7}}, {7, 30}},
@@ -115,6 +120,10 @@ struct TemperatureCase {
   std::vector<int> keys;
   int expected;
 };
+
+void PrintTo(const TemperatureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const TemperatureCase kTemperatureCases[] = {
     {"three digits, the fourth dropped", 150, {1, 8, 5, 7}, 185},

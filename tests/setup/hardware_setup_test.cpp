@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "link/setting_editor.h"
 #include "setup_fixture.h"
 
@@ -18,6 +20,10 @@ struct SelectCase {
   HardwareBuild before;
   int modules, fans, load_system, fuel, length;  // after
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void Modules(HardwareBuild& b) {
   setup::SelectModules(b);

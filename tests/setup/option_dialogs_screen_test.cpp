@@ -2,6 +2,8 @@
 // operator sees them, compared with their reference pictures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "reference_image.h"
 #include "selection_fixture.h"
 #include "setup/option_dialogs.h"
@@ -20,6 +22,10 @@ struct DialogShot {
   int cancel;
   const char* reference;
 };
+
+void PrintTo(const DialogShot& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const DialogShot kShots[] = {
     {"user settings", setup::OpenUserSettings, setup::kUserSettingsTemplate,

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "lang/string_table.h"
@@ -32,6 +33,10 @@ struct OptionCase {
   std::uint8_t requested;
   int units_flag_after;
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const OptionCase kOptionCases[] = {
     {"save keeps the graph view bit", setup::OpenUserSettings, 479, 0x40, 0, 0, 0,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -29,6 +30,10 @@ struct PaintRuleCase {
   int button;
   bool shown;
 };
+
+void PrintTo(const PaintRuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PaintRuleTest : public SetupFixture, public ::testing::WithParamInterface<PaintRuleCase> {};
 
@@ -81,6 +86,10 @@ struct TargetCase {
   int dryer_type_switches;
   int dialog;  // 0: nothing opens
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ButtonTargetTest : public ::testing::TestWithParam<TargetCase> {};
 
@@ -137,6 +146,10 @@ struct OpenCase {
   int dialog;
   int close;  // the control that closes it
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OpenDialogTest : public SetupFixture, public ::testing::WithParamInterface<OpenCase> {};
 

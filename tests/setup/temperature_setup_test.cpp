@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct VisibilityCase {
   int drying_mode, fh_count, mc_mode_flags, type_switches;
   std::set<int> shown;
 };
+
+void PrintTo(const VisibilityCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 constexpr int kP1 = 34853, kP2 = 34852, kP3 = 34851, kP4 = 34850, kP5 = 34849, kP6 = 34848;
 constexpr int kPHigh = 36970, kPLow = 36969, kP2High = 36972, kP2Low = 36971;
@@ -123,6 +128,10 @@ struct EntryCase {
   int item;
   std::optional<int> stored;  // degrees Fahrenheit; nothing: refused
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 using setup::kTemperatureDigits;
 const int kDefault = setup::kTemperatureDefault;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct TimerCase {
   MinutesSeconds maximum;
   MinutesSeconds default_value;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The cool-down timer is the second fan delay (offsets 269, 270, item 79).
 const TimerCase kTimerCases[] = {

@@ -2,6 +2,8 @@
 // plenum temperature manager.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "link/setting_editor.h"
 #include "setup/plenum_manager.h"
 #include "setup/unload_rates.h"
@@ -19,6 +21,10 @@ struct BushelsCase {
   std::u16string bushels;
   std::u16string note;
 };
+
+void PrintTo(const BushelsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BushelsTest : public ::testing::TestWithParam<BushelsCase> {};
 

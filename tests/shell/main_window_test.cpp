@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "panel_fixture.h"
@@ -106,6 +107,11 @@ struct ScreenCase {
   bool hides_warning;
   bool clears_view_refresh;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << "main button " << static_cast<int>(c.button) << " shows window "
+      << static_cast<int>(c.shows);
+}
 
 class MainButtonTest : public MainWindowTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -230,6 +236,10 @@ struct MiscCase {
   std::vector<int> moisture_modes;
   bool temp_select;
 };
+
+void PrintTo(const MiscCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const MiscCase kMiscCases[] = {
     {"basic", 0, 0x01, 0x00, {40}, {}, false},

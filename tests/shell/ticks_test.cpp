@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "panel_fixture.h"
@@ -298,6 +299,11 @@ struct ReloadCase {
   std::uint8_t minutes, seconds;
 };
 
+void PrintTo(const ReloadCase& c, std::ostream* os) {
+  *os << "stage button " << static_cast<int>(c.button) << ", mc mode flags " << c.mc_mode_flags
+      << ", item " << c.item;
+}
+
 class EveryReloadTest : public TicksTest, public ::testing::WithParamInterface<ReloadCase> {};
 
 TEST_P(EveryReloadTest, HoldingTheButtonReloadsItsTimerWithItsPreset) {
@@ -359,6 +365,11 @@ TEST_F(TicksTest, UntilTheFirstFrameStatusFlagsAHoldBitsFiveAndSeven) {
 // the tick: left open for a minute it stops neither the records nor the
 // connection watchdog, and no second box piles up behind it.
 enum class OpenBox { kNearFullQuestion, kDataLoggerSetup, kReloadPrompt };
+
+void PrintTo(OpenBox box, std::ostream* os) {
+  constexpr const char* kNames[] = {"near-full question", "data logger setup", "reload prompt"};
+  *os << kNames[static_cast<int>(box)];
+}
 
 class OpenBoxTest : public ReloadPromptTest, public ::testing::WithParamInterface<OpenBox> {};
 
@@ -493,6 +504,10 @@ struct SwitchCase {
   int dryer_type_switches;
   bool extended_a, extended_b, setup_menu;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << "switches 183 = " << c.switches_183 << ", dryer type switches = " << c.dryer_type_switches;
+}
 
 class SwitchButtonsTest : public TicksTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "link/frame_processing.h"
 #include "panel_fixture.h"
 #include "shell/link_hooks.h"
@@ -22,6 +24,10 @@ struct ViewCase {
   // Expected own visibility of the stage buttons.
   bool heat_pair, dry;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ViewCase kViewCases[] = {
     {"continuous, plenum view", 0, 0x00, 0x00, false, true, true, false, false, true},

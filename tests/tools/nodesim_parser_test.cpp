@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct StreamCase {
   std::string events;     // right after the bytes arrive
   std::string after_gap;  // further events once the line has been quiet
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParserStreamTest : public testing::TestWithParam<StreamCase> {};
 
@@ -127,6 +132,10 @@ struct DecodeCase {
   bool ok;
   std::size_t items;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandDecodeTest : public testing::TestWithParam<DecodeCase> {};
 

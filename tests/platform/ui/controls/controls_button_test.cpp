@@ -2,6 +2,8 @@
 // box kinds, disabled buttons, and that unchanged states repaint nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "controls_fixture.h"
 #include "platform/ui/controls/control_look.h"
 
@@ -87,6 +89,10 @@ struct CheckCase {
   bool toggles;  // the check follows a tap by itself
   bool sends;    // the parent hears of the tap
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckKindTest : public ControlsTest, public ::testing::WithParamInterface<CheckCase> {};
 

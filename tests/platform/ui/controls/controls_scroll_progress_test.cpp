@@ -1,6 +1,8 @@
 // Scroll bars (clamping, what touches report) and progress bars.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "controls_fixture.h"
 #include "platform/ui/controls/control_look.h"
 #include "platform/ui/controls/scroll_track.h"
@@ -12,6 +14,11 @@ struct ClampCase {
   ScrollInfo info;
   int expected;
 };
+
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << "range " << c.info.min << ".." << c.info.max << ", page " << c.info.page << ", pos "
+      << c.info.pos << " -> " << c.expected;
+}
 
 class ScrollClampTest : public ControlsTest, public ::testing::WithParamInterface<ClampCase> {};
 
