@@ -12,59 +12,36 @@ void FirstKey(TimerEntry& entry, int& value) {
   }
 }
 
-void PressSecondsKey(TimerEntry& entry, int key) {
-  int& seconds = entry.value.seconds;
-  int& state = entry.seconds_state;
-  if (key == kDeleteKey) {
-    if (state == 0) FirstKey(entry, seconds);
-    seconds /= 10;
-    state = state > 0 ? state - 1 : 0;
-    return;
-  }
-  switch (state) {
-    case 0:
-      FirstKey(entry, seconds);
-      seconds = key;
-      if (key != 0) state = 1;
-      break;
-    case 1:
-      // A second digit only while the tens stay below 6: no 75 seconds.
-      if (seconds < 6) seconds = seconds * 10 + key;
-      state = 2;
-      break;
-    default:
-      break;
-  }
-}
+// A pad's digit rule: how many digits it takes, and the value below which
+// its last digit is still taken.
+struct PadRule {
+  int digits;
+  int last_digit_below;
+};
 
-void PressMinutesKey(TimerEntry& entry, int key) {
-  int& minutes = entry.value.minutes;
-  int& state = entry.minutes_state;
+// Seconds: the second digit only while the tens stay below 6 (no 75
+// seconds). Minutes: the third digit only below 25, so the minutes fit the
+// dryer's byte and stop at 249.
+constexpr PadRule kSecondsRule{2, 6};
+constexpr PadRule kMinutesRule{3, 25};
+
+void PressPadKey(TimerEntry& entry, int& value, int& state, PadRule rule, int key) {
   if (key == kDeleteKey) {
-    if (state == 0) FirstKey(entry, minutes);
-    minutes /= 10;
+    if (state == 0) FirstKey(entry, value);
+    value /= 10;
     state = state > 0 ? state - 1 : 0;
     return;
   }
-  switch (state) {
-    case 0:
-      FirstKey(entry, minutes);
-      minutes = key;
-      if (key != 0) state = 1;
-      break;
-    case 1:
-      minutes = minutes * 10 + key;
-      state = 2;
-      break;
-    case 2:
-      // A third digit only below 25, so the minutes fit the dryer's byte
-      // and stop at 249.
-      if (minutes < 25) minutes = minutes * 10 + key;
-      state = 3;
-      break;
-    default:
-      break;
+  if (state == 0) {
+    FirstKey(entry, value);
+    value = key;
+    if (key != 0) state = 1;
+    return;
   }
+  if (state >= rule.digits) return;
+  const bool last = state == rule.digits - 1;
+  if (!last || value < rule.last_digit_below) value = value * 10 + key;
+  ++state;
 }
 
 }  // namespace
@@ -78,9 +55,9 @@ TimerEntry StartTimerEntry(MinutesSeconds current) {
 void PressTimerKey(TimerEntry& entry, TimerPad pad, int key) {
   if (key < 0 || key > kDeleteKey) return;
   if (pad == TimerPad::kMinutes) {
-    PressMinutesKey(entry, key);
+    PressPadKey(entry, entry.value.minutes, entry.minutes_state, kMinutesRule, key);
   } else {
-    PressSecondsKey(entry, key);
+    PressPadKey(entry, entry.value.seconds, entry.seconds_state, kSecondsRule, key);
   }
 }
 
