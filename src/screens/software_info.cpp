@@ -10,6 +10,7 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/window.h"
 #include "screens/frame_reading.h"
+#include "screens/program_version.h"
 
 namespace screens {
 
@@ -36,7 +37,8 @@ ui::DialogItem Static(int id, int y, std::u16string text = {}) {
 
 void FillSystemInformation(ui::Window dialog) {
   const platform::LocalTime now = platform::ProgramClock().Local();
-  ui::SetItemText(dialog, kInfoVersion, lang::GetText(423) + Format(": %d.%02d", 2, 2));
+  ui::SetItemText(dialog, kInfoVersion,
+                  lang::GetText(423) + Format(": %d.%02d", kProgramMajor, kProgramMinor));
   ui::SetItemText(dialog, kInfoTime, Ascii(platform::FormatLocalTime(now, "h':'mm':'ss tt")));
   ui::SetItemText(dialog, kInfoDate, Ascii(platform::FormatLocalTime(now, "dddd  MMM dd',' yyy")));
   const platform::Result<platform::MemoryStatus> memory = platform::ReadMemoryStatus();

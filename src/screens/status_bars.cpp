@@ -9,6 +9,7 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "screens/program_version.h"
 #include "shell/shell_state.h"
 
 namespace screens {
@@ -21,8 +22,6 @@ namespace {
 constexpr look::Color kLearningRed{200, 0, 0};
 constexpr look::Color kLearningGreen{100, 255, 0};
 constexpr look::Color kNearWhite{250, 250, 250};
-constexpr int kProgramMajor = 2;
-constexpr int kProgramMinor = 2;
 constexpr int kSecondsPerHour = 3600;
 // The last three minutes of a moisture-control hour are counted down.
 constexpr int kHourEndWarning = 180;
