@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,9 +30,15 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// Whole files, read in one go: the programs are tens of megabytes.
 std::string ReadBinary(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (!in || ec) return {};
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return in ? bytes : std::string();
 }
 
 // The process ids whose command line or environment names `marker` (the
@@ -65,6 +70,12 @@ void EndProcessesNaming(const std::string& marker) {
   }
 }
 
+// The nodes the loader finds: Display I/O, one Fan/Heater, Main I/O and a
+// first-generation Moisture Control node (it takes MC.HEX). Each upload
+// takes a few seconds of the simulator's erase time, so the network is kept
+// small.
+constexpr char kNodes[] = "201,201,1,8,1;105,201,2,10,1;201,201,14,9,1;201,201,15,0,1";
+
 class UpdatePathTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +87,7 @@ class UpdatePathTest : public testing::Test {
     simulator_ = std::make_unique<test_support::ChildProcess>(
         std::vector<std::string>{test_support::SimulatorProgram(), "--link", port_, "--control",
                                  root_.Path("nodesim.sock"), "--flash-dir", root_.Path("dumps"),
-                                 "--no-stdin", "--seed=1"},
+                                 "--no-stdin", "--seed=1", "--scan-records", kNodes},
         std::vector<std::string>{}, root_.Path("nodesim.log"));
     ASSERT_TRUE(simulator_->Started());
     ASSERT_TRUE(simulator_client_.Connect(root_.Path("nodesim.sock"), 10s)) << Logs();
@@ -150,8 +161,11 @@ class UpdatePathTest : public testing::Test {
   // Nodeflash on `socket`: scan, select the one set on the disk, upload it
   // whole, and leave for the dryer program.
   void UploadAndExitToDryer(test_support::AutomationClient& nodeflash) {
-    // The splash closes by itself; the main window's buttons are out of
-    // reach until then.
+    // The splash opens at the first paint and closes by itself; the main
+    // window's buttons are out of reach until then.
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return nodeflash.Ask("state 1017").rfind("ok", 0) == 0; }, 20s))
+        << Logs();
     ASSERT_TRUE(test_support::Eventually(
         [&] { return nodeflash.Ask("state 34817").rfind("ok visible=1 enabled=1", 0) == 0; }, 20s))
         << Logs();
@@ -162,25 +176,25 @@ class UpdatePathTest : public testing::Test {
     ASSERT_EQ(nodeflash.Ask("press SELECT PROGRAM"), "ok");
     ASSERT_EQ(nodeflash.Ask("list 1004"), "ok 0|CAN_DRYER_P001");
     ASSERT_EQ(nodeflash.Ask("press ACCEPT / EXIT"), "ok");
-    // Every node the simulator has gets its file from the set: no warning
-    // window comes between.
+    // Every node present gets its file from the set: no warning window
+    // comes between, and the upload window closes by itself, which it does
+    // only when no node was left unprogrammed.
     ASSERT_EQ(nodeflash.Ask("press START UPLOAD"), "ok");
-    ASSERT_TRUE(ListShows(nodeflash, 1006, "PROGRAM UPLOAD TO DRYER COMPLETE.", 100s))
+    ASSERT_EQ(nodeflash.Ask("list 1006").rfind("ok", 0), 0u) << nodeflash.Ask("box");
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return nodeflash.Ask("list 1006") == "err no control 1006"; }, 100s))
         << nodeflash.Ask("list 1006") << nodeflash.Ask("box") << Logs();
 
-    // The simulator's nodes: Display I/O, four Fan/Heaters, Main I/O and a
-    // Moisture Control node.
     EXPECT_TRUE(Dump(1) == FlashOf("DI.HEX"));
-    for (int node = 2; node <= 5; ++node) EXPECT_TRUE(Dump(node) == FlashOf("FH.HEX")) << node;
+    EXPECT_TRUE(Dump(2) == FlashOf("FH.HEX"));
     EXPECT_TRUE(Dump(14) == FlashOf("MI.HEX"));
-    EXPECT_TRUE(Dump(15) == FlashOf("MC.HEX") || Dump(15) == FlashOf("MC_GEN2.HEX"));
+    EXPECT_TRUE(Dump(15) == FlashOf("MC.HEX"));
     // The upload brings the set's programs to the disk, Kickoff among them.
     for (const char* program : {"Dryer.exe", "Kickoff.exe", "TellanDryer.exe"}) {
       EXPECT_TRUE(ReadBinary(root_.Disk() + "/" + program) == ReadBinary(set_ + "/" + program))
           << program;
     }
 
-    ASSERT_EQ(nodeflash.Ask("press EXIT"), "ok");
     ASSERT_EQ(nodeflash.Ask("press EXIT TO DRYER"), "ok");
   }
 
