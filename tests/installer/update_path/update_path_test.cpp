@@ -1,8 +1,9 @@
-// The update path as a person walks it, every program the real one and
-// driven through its automation channel: a program set built by the
-// project's tool, Nodeflash uploading its firmware to nodesim, EXIT TO
-// DRYER starting Kickoff, which becomes the dryer program, which then talks
-// to nodesim.
+// The update path as a person walks it on a fresh panel, every program the
+// real one and driven through its automation channel: a program set built
+// by the project's tool on the flash drive, the installer copying it to the
+// disk, Nodeflash (started from the installer's menu) uploading its
+// firmware to nodesim, EXIT TO DRYER starting Kickoff, which becomes the
+// dryer program, which then talks to nodesim.
 //
 // The programs started along the way are not children of the test (each is
 // started detached, as on the panel), so the test ends whatever still runs
@@ -96,7 +97,7 @@ class UpdatePathTest : public testing::Test {
 
   void TearDown() override {
     if (dryer_.Connected()) dryer_.Ask("quit");
-    nodeflash_.reset();
+    installer_.reset();
     EndProcessesNaming(root_.Dir());
     simulator_.reset();
   }
@@ -214,33 +215,67 @@ class UpdatePathTest : public testing::Test {
 
   test_support::TempPanelRoot root_{"update_path_test"};
   std::string set_, port_;
-  std::unique_ptr<test_support::ChildProcess> simulator_, nodeflash_;
+  std::unique_ptr<test_support::ChildProcess> simulator_, installer_;
   test_support::AutomationClient simulator_client_, dryer_;
 };
 
-// What the installer leaves on a fresh ICOP panel from the set: the set
-// folder, the loader and the languages. The test lays it with plain copies
-// so that the road from the disk on is checked on its own.
-void LayInstalledSet(const std::string& set, const std::string& disk) {
-  fs::copy(set, disk + "/CAN_DRYER_P001");  // top-level files only
-  fs::copy_file(set + "/Nodeflash.exe", disk + "/Nodeflash.exe");
-  fs::copy(set + "/Languages", disk + "/Languages", fs::copy_options::recursive);
-}
+TEST_F(UpdatePathTest, FromAFreshPanelTheSetIsInstalledUploadedAndTheDryerStarted) {
+  // The installer as a person first runs it: from the set on the drive.
+  const std::string installer_socket = root_.Path("installer.sock");
+  installer_ = std::make_unique<test_support::ChildProcess>(
+      PanelArgs(set_ + "/TellanDryer.exe", installer_socket), std::vector<std::string>{},
+      root_.Path("installer.log"));
+  test_support::AutomationClient installer;
+  ASSERT_TRUE(installer.Connect(installer_socket, 20s)) << Logs();
 
-TEST_F(UpdatePathTest, AnInstalledSetGoesThroughNodeflashToTheNodesAndKickoffStartsTheDryer) {
-  LayInstalledSet(set_, root_.Disk());
-  const std::string socket = root_.Path("nodeflash.sock");
-  nodeflash_ = std::make_unique<test_support::ChildProcess>(
-      PanelArgs(root_.Disk() + "/Nodeflash.exe", socket), std::vector<std::string>{},
-      root_.Path("nodeflash.log"));
+  ASSERT_EQ(installer.Ask("click 8002"), "ok");  // copy from USB
+  ASSERT_TRUE(test_support::Eventually(
+      [&] {
+        return installer.Ask("box").rfind("ok  COPY PROGRAM FILE FROM USB FLASH DRIVE?|", 0) == 0;
+      },
+      20s))
+      << installer.Ask("box") << Logs();
+  EXPECT_NE(installer.Ask("box").find("ONLY PROGRAM FOUND: CAN_DRYER_P001"), std::string::npos);
+  ASSERT_EQ(installer.Ask("answer Yes"), "ok");
+  // The progress window closes by itself once the languages are in.
+  ASSERT_TRUE(ListShows(installer, 1038, "Languages Installation Complete...", 90s))
+      << installer.Ask("list 1038") << installer.Ask("box") << Logs();
+  ASSERT_TRUE(test_support::Eventually(
+      [&] { return installer.Ask("list 1038") == "err no control 1038"; }, 20s))
+      << installer.Ask("list 1038");
+  EXPECT_EQ(installer.Ask("box"), "err no message box");
+
+  const std::string disk = root_.Disk();
+  for (const char* file : {"Dryer.exe", "Kickoff.exe", "DI.HEX", "MC_GEN2.HEX"}) {
+    EXPECT_TRUE(ReadBinary(disk + "/CAN_DRYER_P001/" + file) == ReadBinary(set_ + "/" + file))
+        << file;
+  }
+  const std::pair<const char*, const char*> installed[] = {
+      {"Nodeflash.exe", "Nodeflash.exe"},
+      {"nk.bin", "SystemFiles/nk.bin"},
+      {"config.sys", "SystemFiles/config.sys"},
+      {"WarningBitmaps/IMG_0144.bmp", "WarningBitmaps/IMG_0144.bmp"},
+      {"Manuals/ReadMe.txt", "Manuals/ReadMe.txt"},
+      {"Languages/EN/EnglishStrings.txt", "Languages/EN/EnglishStrings.txt"},
+      {"Languages/DE/Bitmaps/GRAPHIC_001_MAIN_TIMERS_BUTTON.BMP",
+       "Languages/DE/Bitmaps/GRAPHIC_001_MAIN_TIMERS_BUTTON.BMP"}};
+  for (const auto& [on_disk, in_set] : installed) {
+    const std::string copy = ReadBinary(disk + "/" + on_disk);
+    EXPECT_TRUE(!copy.empty() && copy == ReadBinary(set_ + "/" + in_set)) << on_disk;
+  }
+
+  // Nodeflash from the disk, started by the installer, which then ends;
+  // it serves beside the installer's channel.
+  ASSERT_EQ(installer.Ask("click 8000"), "ok");
+  EXPECT_EQ(installer_->Wait(20s), 0) << Logs();
+  const std::string nodeflash_socket = installer_socket + ".nodeflash";
   test_support::AutomationClient nodeflash;
-  ASSERT_TRUE(nodeflash.Connect(socket, 20s)) << Logs();
+  ASSERT_TRUE(nodeflash.Connect(nodeflash_socket, 30s)) << Logs();
   ASSERT_NO_FATAL_FAILURE(UploadAndExitToDryer(nodeflash));
-  EXPECT_EQ(nodeflash_->Wait(20s), 0) << Logs();
   // Kickoff has no channel of its own and hands on the environment it got:
   // the dryer program serves beside the channel of the Nodeflash that
   // started the starter.
-  ASSERT_NO_FATAL_FAILURE(ExpectDryerTalksToNodesim(socket + ".dryer"));
+  ASSERT_NO_FATAL_FAILURE(ExpectDryerTalksToNodesim(nodeflash_socket + ".dryer"));
 }
 
 }  // namespace
