@@ -116,7 +116,12 @@ TEST_F(CopyTellanFilesTest, CancelInTheMiddleLeavesNoHalfSet) {
   ASSERT_EQ(client_->Ask("click 8002"), "ok");
   ASSERT_TRUE(BoxShows(" COPY PROGRAM FILE FROM USB FLASH DRIVE?"));
   ASSERT_EQ(client_->Ask("answer Yes"), "ok");
-  ASSERT_TRUE(ListShows(1038, "Copying CAN_DRYER_P200\\F1 to Hard Disk of Dryer.  Please wait."));
+  // (The channel escapes the backslash of the line.)
+  ASSERT_TRUE(test_support::Eventually(
+      [&] {
+        return client_->Ask("list 1038").find("F1 to Hard Disk of Dryer") != std::string::npos;
+      },
+      30s));
   ASSERT_EQ(client_->Ask("click 1037"), "ok");
   // The worker ends at once (its pause is cut short): the start menu answers.
   ASSERT_TRUE(test_support::Eventually(
