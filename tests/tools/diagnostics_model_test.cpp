@@ -105,22 +105,20 @@ TEST_F(AirSwitchModelTest, FanHeatersPresentReportTheirTestInReverseOrder) {
   image_[106] = 0x04 | 0x03;           // fan/heater 1: test disabled, burner AUTO
   image_[103] = 0x04;                  // fan/heater 4 disabled
   image_[101] = 0x04;                  // fan/heater 6 is not there
-  image_[129] = 0x01;                  // fan 2 running: its air switch closes
-  image_[130] = 0x01;                  // fan 1 running, but its test is off
   image_[148] = 0x10 | 0x03;           // bit 4 belongs to another rule; stale results
   model_.Tick(image_.data());
   EXPECT_EQ(image_[148], 0x10 | 0x04);
-  EXPECT_EQ(image_[147], 0x01);
-  EXPECT_EQ(image_[146], 0x00);
+  EXPECT_EQ(image_[147], 0x00);
   EXPECT_EQ(image_[145], 0x04);
   EXPECT_EQ(image_[143], 0x00);
-  EXPECT_EQ(AirSwitch({}), "ok airswitch locked=off check=off disabled=1001 results=-P--");
+  EXPECT_EQ(AirSwitch({}), "ok airswitch locked=off check=off disabled=1001 results=----");
 
   EXPECT_EQ(AirSwitch({"3", "failed"}),
-            "ok airswitch locked=off check=off disabled=1001 results=-PF-");
+            "ok airswitch locked=off check=off disabled=1001 results=--F-");
   AirSwitch({"2", "ok"});
-  image_[129] = 0;  // fan 2 stops; its result is held
+  AirSwitch({"1", "ok"});  // its test is off: no result
   model_.Tick(image_.data());
+  EXPECT_EQ(image_[148], 0x10 | 0x04);
   EXPECT_EQ(image_[147], 0x01);
   EXPECT_EQ(image_[146], 0x02);
   AirSwitch({"2", "auto"});

@@ -167,21 +167,13 @@ void DiagnosticsModel::ApplyAirSwitch(std::uint8_t* image) const {
       f::EncodeField(image, f::kFhConfig, config, g);
     }
     const bool disabled = n <= present && (config & kConfigTestDisabled) != 0;
+    // A result shows only when one is set: the plenum view puts it above
+    // every other state, and a dryer shows it while it tests.
     std::uint8_t result = 0;
     if (n <= present && !disabled) {
-      switch (air_switch_results_[static_cast<std::size_t>(n - 1)]) {
-        case Override::kOn:
-          result = kStateCTestPassed;
-          break;
-        case Override::kOff:
-          result = kStateCTestFailed;
-          break;
-        default: {
-          // A running fan closes its air switch: the test passes.
-          const auto a = static_cast<std::uint8_t>(f::DecodeField(image, f::kFhStateA, g));
-          if (a & kStateAFanRunning) result = kStateCTestPassed;
-        }
-      }
+      const Override o = air_switch_results_[static_cast<std::size_t>(n - 1)];
+      if (o == Override::kOn) result = kStateCTestPassed;
+      if (o == Override::kOff) result = kStateCTestFailed;
     }
     if (disabled) result |= kStateCTestDisabled;
     auto c = static_cast<std::uint8_t>(f::DecodeField(image, f::kFhStateC, g));

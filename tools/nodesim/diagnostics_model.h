@@ -29,7 +29,7 @@ class DiagnosticsModel {
   // "airswitch" shows the air-switch state; "airswitch locked on|off" holds
   // the state in which the setting cannot change (bit 3 of offset 148),
   // "airswitch check on|off" the check-dryer condition (bit 5 of
-  // `aux_flags`), "airswitch FH ok|failed|auto" a fan/heater's test result.
+  // `aux_flags`), "airswitch FH ok|failed|auto" a fan/heater's test result (auto: none).
   std::string AirSwitch(const std::vector<std::string>& words, std::uint8_t* image);
 
  private:
