@@ -1,6 +1,8 @@
 #include "nodesim/diagnostics_model.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "link/status_frame.h"
 
@@ -81,6 +83,19 @@ int FanHeatersPresent(const std::uint8_t* image) {
 
 std::uint8_t WithBits(std::uint8_t byte, std::uint8_t bits, bool on) {
   return static_cast<std::uint8_t>(on ? byte | bits : byte & ~bits);
+}
+
+// The value that `word` names in `table`.
+template <typename T, std::size_t N>
+bool ParseWord(const std::string& word, const std::array<std::pair<std::string_view, T>, N>& table,
+               T& out) {
+  for (const auto& [name, value] : table) {
+    if (word == name) {
+      out = value;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseNumber(const std::string& word, int low, int high, int& out) {
@@ -210,16 +225,10 @@ std::string DiagnosticsModel::AirSwitch(const std::vector<std::string>& a, std::
     if (a[2] != "on" && a[2] != "off") return kUsage;
     (a[1] == "locked" ? air_switch_locked_ : check_dryer_) = a[2] == "on";
   } else if (ParseNumber(a[1], 1, 6, fan_heater)) {
+    static constexpr std::array<std::pair<std::string_view, Override>, 3> kResults = {
+        {{"ok", Override::kOn}, {"failed", Override::kOff}, {"auto", Override::kAuto}}};
     Override o;
-    if (a[2] == "ok") {
-      o = Override::kOn;
-    } else if (a[2] == "failed") {
-      o = Override::kOff;
-    } else if (a[2] == "auto") {
-      o = Override::kAuto;
-    } else {
-      return kUsage;
-    }
+    if (!ParseWord(a[2], kResults, o)) return kUsage;
     air_switch_results_[static_cast<std::size_t>(fan_heater - 1)] = o;
   } else {
     return kUsage;
@@ -235,18 +244,13 @@ std::string DiagnosticsModel::Light(const std::vector<std::string>& a, std::uint
   if (!ParseNumber(a[1].substr(1, 1), 1, 2, connector) || !ParseNumber(a[1].substr(3), 1, 8, pin)) {
     return kUsage;
   }
+  static constexpr std::array<std::pair<std::string_view, Override>, 4> kStates = {
+      {{"on", Override::kOn},
+       {"off", Override::kOff},
+       {"short", Override::kShorted},
+       {"auto", Override::kAuto}}};
   Override o;
-  if (a[2] == "on") {
-    o = Override::kOn;
-  } else if (a[2] == "off") {
-    o = Override::kOff;
-  } else if (a[2] == "short") {
-    o = Override::kShorted;
-  } else if (a[2] == "auto") {
-    o = Override::kAuto;
-  } else {
-    return kUsage;
-  }
+  if (!ParseWord(a[2], kStates, o)) return kUsage;
   lights_[(connector - 1) * 8 + pin - 1] = o;
   WriteLights(image);
   return "ok light " + a[1] + " " + a[2];
