@@ -46,6 +46,7 @@ std::string ReadBinary(const fs::path& path) {
 // test's own temporary folder), this process excepted.
 std::vector<pid_t> ProcessesNaming(const std::string& marker) {
   std::vector<pid_t> found;
+  if (marker.empty()) return found;  // every process would match
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     const std::string name = entry.path().filename().string();
