@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct KickoffCase {
   int exit_code;           // 7: the stand-in ran
   const char* error;       // part of Kickoff's error line; empty: none
 };
+
+void PrintTo(const KickoffCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KickoffTest : public testing::TestWithParam<KickoffCase> {};
 
