@@ -8,11 +8,16 @@ endif()
 # that scripts/test also runs under ThreadSanitizer: the target
 # `threads_tests` (tests/CMakeLists.txt) builds exactly those executables.
 # LABELS takes several labels ("threads screenshot").
+# TIMEOUT (seconds, default 120) is for the few cases that walk several
+# programs end to end on the real clock.
 function(panel_add_test name)
-  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props TIMEOUT 120)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
   # LOCK names a shared resource (a folder the cases write into): ctest never
   # runs two cases holding the same lock at once.
   if(ARG_LOCK)
