@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "autostart/batch_window.h"
+#include "autostart/status_window.h"
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
 #include "logs/graph_setup_dialog.h"
@@ -150,6 +151,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
+    {612, BuiltDialog(autostart::ServeAutoStartStatus)},
     {599, BuiltDialog(setup::ServeBatchCounterReset)},
     {615, BuiltDialog(setup::ServeLanguageSelection)},
     {164, BuiltDialog(setup::ServeHardwareSetup)},

@@ -136,7 +136,11 @@ void RunMiscDialogue() {
 void RunAutoStart() {
   ShellState& state = State();
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) return;
+  // A sequence already asked for: show how far it has come.
+  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) {
+    OpenShellDialog(ShellDialog::kAutoStartStatus, MainWindow());
+    return;
+  }
   if ((s.Byte(f::kRunFlags) & f::kRunDryerRuns) != 0) {
     ui::MessageBox(MainWindow(), kAutoStartRunningText, kAutoStartRunningCaption,
                    {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kNone});

@@ -133,6 +133,7 @@ enum class ShellDialog : std::uint8_t {
   kMoistureSetpoint,
   kDataLoggerSetup,
   kAutoStartSwitchNotice,
+  kAutoStartStatus,
   kBurnerMode,
   kBurnerDifferential,
   kDiagnostics,
@@ -176,6 +177,7 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+    {ShellDialog::kAutoStartStatus, 612, "the auto-start button while auto-start is active"},
     // The setup menus' targets: opened by the menus through the shell, so
     // that a menu names its target and the table names what serves it.
     {ShellDialog::kBurnerMode, 177, "the setup menu's burner mode button"},

@@ -62,6 +62,7 @@ void DisplayNode::Advance(platform::Millis now) {
   while (next_tick_ms_ <= now) {
     model_.Tick(image_.data());
     diagnostics_.Tick(image_.data());
+    autostart_.Tick(image_.data());
     next_tick_ms_ += DryerModel::kTickMs;
   }
 }
@@ -280,6 +281,9 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"hardware", "[KEY VALUE]",
      "show the build and panel switches the setup screens read, or set one (hardware_model.h)",
      &DisplayNode::CmdHardware},
+    {"autostart", "[offer on|off|start|pause|resume|at S|length S]",
+     "show the dryer's auto-start sequence or steer it (autostart_model.h)",
+     &DisplayNode::CmdAutoStart},
     {"quit", "", "end the simulator", &DisplayNode::CmdQuit},
 };
 
@@ -476,6 +480,10 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
 
 std::string DisplayNode::CmdHardware(const std::vector<std::string>& a, platform::Millis) {
   return HardwareCommand(image_.data(), a);
+}
+
+std::string DisplayNode::CmdAutoStart(const std::vector<std::string>& a, platform::Millis) {
+  return autostart_.Command(a, image_.data());
 }
 
 std::string DisplayNode::CmdForce(const std::vector<std::string>& a, platform::Millis) {
