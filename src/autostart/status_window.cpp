@@ -48,14 +48,18 @@ const draw::Font& LabelFont() {
   return font;
 }
 const draw::Font& AxisFont() {
-  static const draw::Font font = look::DefaultFace(16, 500);
+  static const draw::Font font = look::DefaultFace(16, 700);
   return font;
 }
 
+// The row names and states in the label font, the times in the axis font:
+// "10:00" must fit left of the window's right edge.
 void Label(draw::Canvas& c, std::u16string_view text, const draw::Rect& box, draw::Color color,
            unsigned align) {
-  look::WriteLine(c, align == draw::kTextCenter ? AxisFont() : LabelFont(), text, box, color,
-                  align | draw::kTextVCenter);
+  look::WriteLine(c, LabelFont(), text, box, color, align | draw::kTextVCenter);
+}
+void Time(draw::Canvas& c, int seconds, const draw::Rect& box, draw::Color color, unsigned align) {
+  look::WriteLine(c, AxisFont(), Clock(seconds), box, color, align | draw::kTextVCenter);
 }
 
 // One part of a bar, outlined; an empty part draws nothing.
@@ -120,11 +124,11 @@ void DrawAxis(draw::Canvas& c, int total) {
   c.Line({kBarLeft, 306}, {kBarLeft, 314}, white);
   c.Line({kBarRight, 306}, {kBarRight, 314}, white);
   for (int x : {195, 320, 445}) c.Line({x, 307}, {x, 313}, white);
-  Label(c, u"0:00", {0, 300, 65, 320}, look::kWhite, draw::kTextRight);
-  Label(c, Clock(total), {575, 300, 640, 320}, look::kWhite, draw::kTextLeft);
-  Label(c, Clock(total / 4), {180, 315, 220, 335}, look::kWhite, draw::kTextCenter);
-  Label(c, Clock(total / 2), {300, 315, 340, 335}, look::kWhite, draw::kTextCenter);
-  Label(c, Clock(total * 3 / 4), {425, 315, 465, 335}, look::kWhite, draw::kTextCenter);
+  Time(c, 0, {0, 300, 65, 320}, look::kWhite, draw::kTextRight);
+  Time(c, total, {575, 300, 640, 320}, look::kWhite, draw::kTextLeft);
+  Time(c, total / 4, {180, 315, 220, 335}, look::kWhite, draw::kTextCenter);
+  Time(c, total / 2, {300, 315, 340, 335}, look::kWhite, draw::kTextCenter);
+  Time(c, total * 3 / 4, {425, 315, 465, 335}, look::kWhite, draw::kTextCenter);
 }
 
 void DrawMarker(draw::Canvas& c, const Sequence& q) {
@@ -136,7 +140,11 @@ void DrawMarker(draw::Canvas& c, const Sequence& q) {
   c.Line({x, kAxisY}, {x - 4, kAxisY - 7}, yellow);
   c.Line({x, kAxisY}, {x + 4, kAxisY - 7}, yellow);
   c.Line({x, top}, {50, top}, yellow);
-  Label(c, Clock(elapsed), {0, top - 10, 60, top + 10}, look::kYellow, draw::kTextRight);
+  // The time sits on its own ground: the leader ends where the text does
+  // instead of striking through its last digit.
+  const draw::Rect box{0, top - 10, 60, top + 10};
+  c.FillRect(box, kBackground);
+  Time(c, elapsed, box, look::kYellow, draw::kTextRight);
 }
 
 struct StatusWindow {
@@ -191,7 +199,9 @@ const ui::DialogTemplate& StatusTemplate() {
     d.width = 352;
     d.height = 243;
     d.items = {
-        {ui::kButtonClass, u"Cancel   Auto-Start", kCancelAutoStart, 193, 210, 66, 26},
+        // Its text is wider than the button: it wraps to two lines.
+        {ui::kButtonClass, u"Cancel   Auto-Start", kCancelAutoStart, 193, 210, 66, 26,
+         std::uint32_t{ui::kStyleVisible} | ui::kButtonMultiLine},
         {ui::kButtonClass, u"Minimize", kMinimize, 279, 211, 66, 25},
     };
     return d;

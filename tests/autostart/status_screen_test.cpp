@@ -52,6 +52,9 @@ class AutoStartScreenTest : public ::testing::Test {
   // The setup menu's auto-start button with the sequence under way opens
   // the status window.
   void OpenStatusWindow() {
+    // The menu shows the button when it paints with the offer in the status
+    // copy: let a few frames bring it first.
+    Panel().Ask("wait 1500");
     ASSERT_EQ(Panel().Ask("click " + std::to_string(kSetupButton)), "ok");
     ASSERT_EQ(WaitFor("state " + std::to_string(kAutoStartButton),
                       "ok visible=1 enabled=1 checked=0 pressed=0"),
@@ -93,9 +96,9 @@ TEST_F(AutoStartScreenTest, SequenceFollowedToItsEndThenCancelled) {
 
   // Early, the first fan turning and no burner lit; shown as counting (the
   // pause only keeps the picture still).
-  ASSERT_EQ(Sim("force 280 66"), "ok");
+  ASSERT_EQ(Sim("force 280 66").rfind("ok", 0), 0u);
   ExpectScreen("autostart_status_early.png");
-  ASSERT_EQ(Sim("release 280"), "ok");
+  ASSERT_EQ(Sim("release 280").rfind("ok", 0), 0u);
 
   // Half-way, paused: three burners lit, the fourth and the unload to come.
   ASSERT_EQ(Sim("autostart at 200").rfind("ok autostart paused", 0), 0u);

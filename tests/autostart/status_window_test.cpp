@@ -118,7 +118,7 @@ TEST(StatusTimelineTest, MarkerTopIsThirtyPixelsAboveTheHighestRow) {
     EXPECT_EQ(autostart::MarkerTop(code), top);
     EXPECT_EQ(p.At(320, top), kYellow) << "code " << code;
     EXPECT_NE(p.At(320, top - 1), kYellow) << "code " << code;
-    EXPECT_EQ(p.At(55, top), kYellow) << "code " << code << ": the leader to x 50";
+    EXPECT_EQ(p.At(62, top), kYellow) << "code " << code << ": the leader to the time";
     EXPECT_EQ(p.At(320, 309), kYellow) << "code " << code << ": down to the axis";
   }
 }
