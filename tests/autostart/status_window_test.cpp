@@ -227,22 +227,8 @@ class StatusWindowTest : public shell_test::PanelFixture {
     H().Tap(p.x, p.y);
     H().Settle();
   }
-
-  // The items of the next command message by frame offset.
   std::map<int, std::vector<std::uint8_t>> NextMessage() {
-    std::array<std::uint8_t, f::kTransmitBufferSize> buffer{};
-    std::map<int, std::vector<std::uint8_t>> items;
-    if (!f::BuildCommandMessage(state_.link, buffer.data())) return items;
-    std::size_t at = 2;
-    for (int i = 0; i < buffer[1]; ++i) {
-      const int offset = buffer[at] << 8 | buffer[at + 1];
-      const std::size_t length = buffer[at + 2];
-      at += f::kItemHeaderSize;
-      items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
-                           buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
-      at += length;
-    }
-    return items;
+    return shell_test::NextMessage(state_.link);
   }
 };
 

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lang/string_table.h"
+#include "link/command_items.h"
 #include "link/status_frame.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -43,6 +48,24 @@ struct CaseName {
     return name;
   }
 };
+
+// The items of the next command message by frame offset, as the link would
+// send them now (the message is built, so items sent once are spent).
+inline std::map<int, std::vector<std::uint8_t>> NextMessage(dryer_link::LinkState& link) {
+  std::array<std::uint8_t, dryer_link::kTransmitBufferSize> buffer{};
+  std::map<int, std::vector<std::uint8_t>> items;
+  if (!dryer_link::BuildCommandMessage(link, buffer.data())) return items;
+  std::size_t at = 2;
+  for (int i = 0; i < buffer[1]; ++i) {
+    const int offset = buffer[at] << 8 | buffer[at + 1];
+    const std::size_t length = buffer[at + 2];
+    at += dryer_link::kItemHeaderSize;
+    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  return items;
+}
 
 class PanelFixture : public ::testing::Test {
  protected:
