@@ -38,6 +38,7 @@
 #include "setup/batch_counter_reset.h"
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/hardware_setup.h"
@@ -154,6 +155,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
     {512, BuiltDialog(setup::ServeDryingModeSelection)},
+    {515, BuiltDialog(setup::ServeContinuousFlowSetup)},
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
     {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
     {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table

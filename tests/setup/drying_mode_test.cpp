@@ -103,24 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"batch again", 1, 0x0A, kBatch, 6, 0x02, 1, false}),
     shell_test::CaseName{});
 
-// The items of the next command message by frame offset, as the link
-// would send them now.
-std::map<int, std::vector<std::uint8_t>> NextMessage(f::LinkState& link) {
-  std::array<std::uint8_t, f::kTransmitBufferSize> buffer{};
-  std::map<int, std::vector<std::uint8_t>> items;
-  if (!f::BuildCommandMessage(link, buffer.data())) return items;
-  std::size_t at = 2;
-  for (int i = 0; i < buffer[1]; ++i) {
-    const int offset = buffer[at] << 8 | buffer[at + 1];
-    const std::size_t length = buffer[at + 2];
-    at += f::kItemHeaderSize;
-    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
-                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
-  }
-  return items;
-}
-
 TEST_F(DryingModeTest, TheCommandMessageCarriesTheChoiceThenTheMode) {
   Open(0, 0x0A);
   Press(kBatch);

@@ -13,6 +13,7 @@
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
 #include "setup/diagnostics_dialogs.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/meter_roll_screen.h"
 #include "shell/screen_windows.h"
@@ -46,6 +47,7 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kTimeAndDate] = ServeTimeAndDate;
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
     plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
+    plug_ins.dialogs[D::kContinuousFlowSetup] = ServeContinuousFlowSetup;
     PanelFixture::Start(std::move(plug_ins));
   }
   void Status(int offset, std::uint8_t value) { state_.link.status.WriteByte(offset, value); }
@@ -132,6 +134,28 @@ TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
   Press(1008);
   H().Settle();
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
+// Moisture based, five speeds: the temperature options greyed, the
+// five-speed group and the grain limit usable, the upper sensor off.
+TEST_F(SetupDialogsTest, ContinuousFlowSetupShowsTheSchemeTheDryerRuns) {
+  Status(f::kMcState.offset, 4);
+  Status(f::kMcConfig.offset, 0x81);
+  Status(f::kPanelOptions.offset, 0x30);
+  Status(f::kDryingSetup2.offset, 160);
+  Start();
+  Open(shell::ShellDialog::kContinuousFlowSetup);
+  H().Settle();
+  EXPECT_TRUE(Checked(1311));  // MOISTURE
+  EXPECT_TRUE(Checked(1050));  // 5 SPEED (moisture)
+  EXPECT_TRUE(Checked(1051));  // auto centering
+  EXPECT_TRUE(Checked(1049));  // upper sensor DISABLED
+  EXPECT_EQ(ItemText(1330), u"160 F");
+  EXPECT_TRUE(Looks("continuous_flow_setup"));
+  Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+  EXPECT_FALSE(state_.link.pending.AnySet(51)) << "nothing changed, nothing sent";
 }
 
 TEST_F(SetupDialogsTest, BurnerModeMarksFollowOneModePerFanHeater) {
