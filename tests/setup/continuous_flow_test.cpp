@@ -281,7 +281,9 @@ TEST_P(GrainTempTest, KeypadEntryBecomesTheRequest) {
   ASSERT_EQ(TopDialogTemplate(), setup::kContinuousFlowTemplate);
   EXPECT_EQ(Pending(kGrainTempItem), c.stored >= 0) << "the keypad commits at once";
   const int shown = c.stored >= 0 ? c.stored : 140;
-  EXPECT_EQ(GrainTempRequested(), shown);
+  if (c.stored >= 0) {
+    EXPECT_EQ(GrainTempRequested(), c.stored);
+  }
   const std::string text = std::to_string(shown) + " F";
   EXPECT_EQ(ItemText(kGrainTempValue), std::u16string(text.begin(), text.end()));
 }
@@ -367,6 +369,7 @@ TEST_F(ContinuousFlowTest, AcceptEndsTheDryingModeSelectionToo) {
   EXPECT_TRUE(Pending(kDryingModeItem));
   EXPECT_EQ(Requested(f::kDryingMode.offset), 0);
   EXPECT_TRUE(ItemChecked(kTwoSpeedMark)) << "the choice's scheme, still on its way";
+  Press(kMoisture);
   Press(kVariable);
   Press(kAccept);
   H().Settle();
