@@ -25,12 +25,11 @@ void OpenOption(ui::Window menu) {
 
 }  // namespace
 
-const std::array<MenuDialog, 18> kMenuDialogs = {{
+const std::array<MenuDialog, 17> kMenuDialogs = {{
     {512, "drying mode selection", OpenShell<shell::ShellDialog::kDryingModeSelection>},
     {kContinuousFlowSetup, "continuous flow setup",
      OpenShell<shell::ShellDialog::kContinuousFlowSetup>},
     {kStagedBatchSetup, "staged batch setup: not built yet", nullptr},
-    {kFiveSpeedSetupDialog, "five-speed moisture control: not built yet", nullptr},
     {513, "unload parameters", OpenShell<shell::ShellDialog::kUnloadParameters>},
     {514, "plenum temperature manager", OpenShell<shell::ShellDialog::kPlenumManager>},
     {177, "burner mode", OpenShell<shell::ShellDialog::kBurnerMode>},

@@ -59,7 +59,8 @@ inline constexpr int kDryerModelButton = 36982;
 inline constexpr int kContinuousFlowSetup = 515;
 inline constexpr int kStagedBatchSetup = 516;
 // The five-speed moisture control setup, opened by the continuous flow
-// setup's 5 SPEED SETUP.
+// setup's 5 SPEED SETUP (no menu button opens it, so it has no row in
+// the menus' table; `OpenMenuDialog` opens nothing until it is served).
 inline constexpr int kFiveSpeedSetupDialog = 435;
 
 inline constexpr std::array<MenuButton, 9> kSetupMenuButtons = {{
@@ -112,7 +113,7 @@ struct MenuDialog {
 };
 
 // Every dialog the two menus open.
-extern const std::array<MenuDialog, 18> kMenuDialogs;
+extern const std::array<MenuDialog, 17> kMenuDialogs;
 
 // The dialog a press of `button` opens now, or 0 for none: the
 // moisture-control setup follows the drying mode, and the burner mode
