@@ -287,7 +287,7 @@ bool OnCommand(ui::Window dialog, FlowSetup& setup, int control) {
       ui::CheckItem(dialog, kAutoCenteringMark, (setup.mc_config & kAutoCenteringBit) != 0);
       return true;
     case kFiveSpeedSetup:
-      OpenMenuDialog(kFiveSpeedSetupDialog, dialog);
+      OpenMenuDialog(kFiveSpeedSetup, dialog);
       return true;
     case kSensorSelect:
       setup.mc_config ^= kUpperSensorDisabledBit;

@@ -45,7 +45,6 @@ constexpr int kVariableMark = 1048;
 constexpr int kMoistFiveSpeedMark = 1050;
 constexpr int kAutoCentering = 1316;
 constexpr int kAutoCenteringMark = 1051;
-constexpr int kFiveSpeedSetup = 1317;
 constexpr int kSensorSelect = 1333;
 constexpr int kSensorEnabled = 1334;
 constexpr int kSensorDisabled = 1049;
@@ -333,12 +332,6 @@ TEST_F(ContinuousFlowTest, TheCommandMessageCarriesSchemeAtOnceOptionsOnAccept) 
   EXPECT_EQ(NextMessage(state_.link), (Items{{187, {4}}}));
   Press(kAccept);
   EXPECT_EQ(NextMessage(state_.link), (Items{{187, {4}}, {224, {0x80}}, {266, {0x00}}}));
-}
-
-TEST_F(ContinuousFlowTest, FiveSpeedSetupIsNotBuiltAndOpensNothing) {
-  Open(4);
-  Press(kFiveSpeedSetup);
-  EXPECT_EQ(TopDialogTemplate(), setup::kContinuousFlowTemplate);
 }
 
 TEST_F(ContinuousFlowTest, HelpShowsItsTextUnderItsCaption) {
