@@ -203,6 +203,36 @@ TEST_F(SetupDialogsTest, FiveSpeedSetupShowsTheMoistureBandAndItsSpeeds) {
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
 
+// The red marks frame the rows INC and DEC move: the outer ones at first,
+// the inner ones after SELECT, and the choice outlives the dialog.
+TEST_F(SetupDialogsTest, FiveSpeedSetupMarksTheSelectedRowsInRed) {
+  ResetFiveSpeedSelection();
+  Status(f::kMcState.offset, 4);
+  Start();
+  // Just inside the left end of a mark, level with the row's label.
+  const auto marked = [this](int label) {
+    H().Settle();
+    const draw::Point p = H().Gui([label] {
+      const ui::Window dialog = ui::ModalStack().back();
+      const draw::Rect r = ui::GetWindowRect(ui::GetControl(dialog, label));
+      return ui::ClientToScreen(dialog, {156, (r.top + r.bottom) / 2});
+    });
+    return H().Screenshot().At(p.x, p.y) == draw::Color{250, 0, 0};
+  };
+  constexpr int kOuterRows[] = {1448, 1451};
+  constexpr int kInnerRows[] = {1449, 1450};
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  for (int row : kOuterRows) EXPECT_TRUE(marked(row)) << row;
+  for (int row : kInnerRows) EXPECT_FALSE(marked(row)) << row;
+  Press(1244);  // SELECT
+  for (int row : kOuterRows) EXPECT_FALSE(marked(row)) << row;
+  for (int row : kInnerRows) EXPECT_TRUE(marked(row)) << row;
+  Press(1245);
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  for (int row : kInnerRows) EXPECT_TRUE(marked(row)) << "reopened: " << row;
+  Press(1245);
+}
+
 TEST_F(SetupDialogsTest, BurnerModeMarksFollowOneModePerFanHeater) {
   Status(106, 0x01);  // fan/heater 1 ON / OFF
   Status(101, 0x03);  // fan/heater 6 AUTO
