@@ -160,14 +160,10 @@ const ui::DialogTemplate& FlowTemplate() {
   return t;
 }
 
-std::uint8_t StartByte(f::Field field) {
-  return static_cast<std::uint8_t>(f::StartValue(shell::State().link, field));
-}
-
 // The scheme and the grain temperature are committed as soon as they are
 // chosen or entered, so they are read back from the setting editor.
 std::uint8_t CurrentMcState() {
-  return StartByte(f::kMcState);
+  return StartByte(shell::State().link, f::kMcState);
 }
 int CurrentGrainTemp() {
   return static_cast<int>(f::StartValue(shell::State().link, f::kDryingSetup2));
@@ -334,8 +330,8 @@ std::uint8_t ShownScheme(std::uint8_t mc_state) {
 int ServeContinuousFlowSetup(const shell::DialogRequest& request) {
   FlowSetup setup;
   setup.owner = request.owner;
-  setup.mc_config = StartByte(f::kMcConfig);
-  setup.panel_options = StartByte(f::kPanelOptions);
+  setup.mc_config = StartByte(shell::State().link, f::kMcConfig);
+  setup.panel_options = StartByte(shell::State().link, f::kPanelOptions);
   return ui::DialogBox(FlowTemplate(), request.owner, [&setup](ui::Window d, const ui::Message& m) {
     switch (m.id) {
       case ui::MessageId::kInitDialog:

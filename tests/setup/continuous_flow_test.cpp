@@ -20,13 +20,6 @@
 namespace setup_test {
 namespace {
 
-// Items of the settings the setup edits.
-constexpr int kMcStateItem = 51;
-constexpr int kMcConfigItem = 62;
-constexpr int kPanelOptionsItem = 78;
-constexpr int kGrainTempItem = 81;
-constexpr int kDryingModeItem = 6;
-
 // Controls.
 constexpr int kTemperature = 1308;
 constexpr int kMoisture = 1309;
@@ -45,6 +38,7 @@ constexpr int kVariableMark = 1048;
 constexpr int kMoistFiveSpeedMark = 1050;
 constexpr int kAutoCentering = 1316;
 constexpr int kAutoCenteringMark = 1051;
+constexpr int kFiveSpeedSetup = 1317;
 constexpr int kSensorSelect = 1333;
 constexpr int kSensorEnabled = 1334;
 constexpr int kSensorDisabled = 1049;
@@ -74,10 +68,6 @@ class ContinuousFlowTest : public SetupFixture {
     Press(setup::kMoistureSetupButton);
     ASSERT_EQ(TopDialogTemplate(), setup::kContinuousFlowTemplate);
   }
-  bool ItemEnabled(int id) {
-    const ui::Window control = Control(id);
-    return H().Gui([control] { return ui::IsWindowEnabled(control); });
-  }
   void Repaint() {
     const ui::Window dialog = Surface();
     H().Gui([dialog] {
@@ -90,7 +80,7 @@ class ContinuousFlowTest : public SetupFixture {
   }
   // Nothing but the scheme may have gone out before ACCEPT.
   void ExpectOptionsWaiting() {
-    for (int item : {kMcConfigItem, kPanelOptionsItem, kGrainTempItem}) {
+    for (int item : {kMcConfigItem, kPanelOptionsItem, kDryingSetup2Item}) {
       EXPECT_FALSE(Pending(item)) << "item " << item << " went out before ACCEPT";
     }
   }
@@ -172,7 +162,7 @@ TEST_F(ContinuousFlowTest, AContinuousSchemeIsShownAndNotSent) {
   EXPECT_TRUE(ItemChecked(kTempFiveSpeedMark));
   Press(kAccept);
   EXPECT_EQ(TopDialogTemplate(), 0);
-  for (int item : {kMcStateItem, kMcConfigItem, kPanelOptionsItem, kGrainTempItem}) {
+  for (int item : {kMcStateItem, kMcConfigItem, kPanelOptionsItem, kDryingSetup2Item}) {
     EXPECT_FALSE(Pending(item)) << "item " << item;
   }
 }
@@ -205,7 +195,7 @@ TEST_P(ToggleTest, TogglesGoOnlyOnAccept) {
   if (c.sent_options >= 0) {
     EXPECT_EQ(Requested(f::kPanelOptions.offset), c.sent_options);
   }
-  EXPECT_FALSE(Pending(kGrainTempItem));
+  EXPECT_FALSE(Pending(kDryingSetup2Item));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +268,7 @@ TEST_P(GrainTempTest, KeypadEntryBecomesTheRequest) {
     H().Settle();
   }
   ASSERT_EQ(TopDialogTemplate(), setup::kContinuousFlowTemplate);
-  EXPECT_EQ(Pending(kGrainTempItem), c.stored >= 0) << "the keypad commits at once";
+  EXPECT_EQ(Pending(kDryingSetup2Item), c.stored >= 0) << "the keypad commits at once";
   const int shown = c.stored >= 0 ? c.stored : 140;
   if (c.stored >= 0) {
     EXPECT_EQ(GrainTempRequested(), c.stored);

@@ -19,11 +19,7 @@
 namespace setup_test {
 namespace {
 
-// Items and controls of the dialog.
-constexpr int kDryingModeItem = 6;
-constexpr int kMcStateItem = 51;
-constexpr int kMcConfigItem = 62;
-constexpr int kMcModeFlagsItem = 75;
+// Controls of the dialog.
 constexpr int kContinuous = 1298;
 constexpr int kBatch = 1299;
 constexpr int kContinuousMark = 1297;
@@ -50,10 +46,6 @@ class DryingModeTest : public SetupFixture {
   void Reopen() {
     Press(setup::kDryingModeButton);
     ASSERT_EQ(TopDialogTemplate(), setup::kDryingModeTemplate);
-  }
-  bool ItemEnabled(int id) {
-    const ui::Window control = Control(id);
-    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 };
 

@@ -34,6 +34,15 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 using shell::WindowId;
 
+// Command items of the drying mode and moisture control settings.
+constexpr int kDryingModeItem = 6;
+constexpr int kMcStateItem = 51;
+constexpr int kMcConfigItem = 62;
+constexpr int kMcModeFlagsItem = 75;
+constexpr int kPanelOptionsItem = 78;
+constexpr int kDryingSetupItem = 80;   // batch maximum time
+constexpr int kDryingSetup2Item = 81;  // maximum grain temperature
+
 // The items of the next command message by frame offset, as the link
 // would send them now.
 inline std::map<int, std::vector<std::uint8_t>> NextMessage(f::LinkState& link) {
@@ -116,6 +125,10 @@ class SetupFixture : public shell_test::PanelFixture {
   bool ItemChecked(int id) {
     const ui::Window surface = Surface();
     return H().Gui([surface, id] { return ui::IsItemChecked(surface, id); });
+  }
+  bool ItemEnabled(int id) {
+    const ui::Window control = Control(id);
+    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 
   bool Pending(int item) { return state_.link.pending.AnySet(item); }
