@@ -244,12 +244,10 @@ TEST(SteerSpeedTest, WhichSchemesSteerTheMeterRoll) {
   Put(image.data(), f::kMoistureSp, 155);
   Put(image.data(), f::kMrSpeedMed, 50);
   Put(image.data(), f::kMcState, 4);
-  model.Initialise(image.data());
-  EXPECT_EQ(Get(image.data(), f::kMcStatus, 0), 6) << "the setup's defaults";
-  EXPECT_EQ(Get(image.data(), f::kMcStatus, 4), 50) << "the medium speed at the setpoint";
 
-  // Five-speed moisture, 2 % too wet: towards 50 - 6 = 44 %, a step a
-  // second at most.
+  // Five-speed moisture with a band never set up (the setup's defaults,
+  // around the medium speed), 2 % too wet: towards 50 - 6 = 44 %, two
+  // percent a second at most.
   const auto wet = model.SteerSpeed(image.data(), 0.5, 17.5, 80.0, true, 1.0);
   ASSERT_TRUE(wet.has_value());
   EXPECT_NEAR(*wet, 0.48, 1e-9);
@@ -333,10 +331,11 @@ TEST(ModeNodeTest, AFiveSpeedDryerStepsItsMeterRollByTheBand) {
   node.Receive(Command({{187, 4}}), now);
   Bytes frame = RunFor(node, now, 120);
   EXPECT_NEAR(f::DecodeField(frame.data(), f::kMrSpeed), (s.speed_med - 6) * 10, 2);
-  // The temperature scheme with its band: faster.
-  node.Receive(Command({{187, 5}, {226, 3}, {227, 1}}), now);
+  // The temperature scheme with the band the five-speed setup sent, the
+  // outer speed step 8: faster.
+  node.Receive(Command({{187, 5}, {226, 3}, {227, 1}, {228, 8}, {229, 3}}), now);
   frame = RunFor(node, now, 120);
-  EXPECT_NEAR(f::DecodeField(frame.data(), f::kMrSpeed), (s.speed_med + 6) * 10, 2);
+  EXPECT_NEAR(f::DecodeField(frame.data(), f::kMrSpeed), (s.speed_med + 8) * 10, 2);
 }
 
 }  // namespace

@@ -127,7 +127,6 @@ void DryerModel::Initialise(std::uint8_t* image) {
   Put(image, f::kDryingSetup2, 150);
   Put(image, f::kStatusFlagsA, kStatusAAlways | kStatusANotFilling);
   InitialiseHardware(image, s.panel_switches);
-  mode_.Initialise(image);
 
   const std::array<int, 3> speeds = {s.speed_low, s.speed_med, s.speed_high};
   speed_ = speeds[static_cast<std::size_t>(std::clamp(s.speed_select, 0, 2))] / 100.0;

@@ -1,6 +1,7 @@
 #include "nodesim/mode_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -70,22 +71,6 @@ constexpr StageTimer kStageTimers[] = {
 };
 
 }  // namespace
-
-void ModeModel::Initialise(std::uint8_t* image) {
-  bool band_set = false;
-  for (int i = kOuterBand; i <= kInnerSpeed; ++i) band_set |= Get(image, f::kMcStatus, i) != 0;
-  if (!band_set) {
-    // The five-speed setup's defaults for the scheme the dryer runs.
-    const bool moisture = Scheme(image) != kFiveSpeedTemperature;
-    Put(image, f::kMcStatus, moisture ? 6 : 3, kOuterBand);
-    Put(image, f::kMcStatus, moisture ? 3 : 1, kInnerBand);
-    Put(image, f::kMcStatus, 6, kOuterSpeed);
-    Put(image, f::kMcStatus, 3, kInnerSpeed);
-  }
-  if (Get(image, f::kMcStatus, kSetpointSpeed) == 0) {
-    Put(image, f::kMcStatus, Get(image, f::kMrSpeedMed), kSetpointSpeed);
-  }
-}
 
 void ModeModel::StartBatch(std::uint8_t* image) {
   for (const StageTimer& t : kStageTimers) Put(image, t.left, Get(image, t.preset));
@@ -174,15 +159,26 @@ double ModeModel::HeatLevel(const std::uint8_t* image) const {
 }
 
 int FiveSpeedStep(const std::uint8_t* image, bool moisture, int error) {
-  const int base = Get(image, f::kMcStatus, kSetpointSpeed);
+  std::array<int, 5> band = {};
+  for (int i = kOuterBand; i <= kSetpointSpeed; ++i) band[i] = Get(image, f::kMcStatus, i);
+  // A band never set up runs on the five-speed setup's defaults, and
+  // around the medium speed when no speed at the setpoint was sent.
+  if (band[kOuterBand] == 0 && band[kInnerBand] == 0 && band[kOuterSpeed] == 0 &&
+      band[kInnerSpeed] == 0) {
+    band[kOuterBand] = moisture ? 6 : 3;
+    band[kInnerBand] = moisture ? 3 : 1;
+    band[kOuterSpeed] = 6;
+    band[kInnerSpeed] = 3;
+  }
+  if (band[kSetpointSpeed] == 0) band[kSetpointSpeed] = Get(image, f::kMrSpeedMed);
   int step = 0;
-  if (std::abs(error) > Get(image, f::kMcStatus, kOuterBand)) {
-    step = Get(image, f::kMcStatus, kOuterSpeed);
-  } else if (std::abs(error) > Get(image, f::kMcStatus, kInnerBand)) {
-    step = Get(image, f::kMcStatus, kInnerSpeed);
+  if (std::abs(error) > band[kOuterBand]) {
+    step = band[kOuterSpeed];
+  } else if (std::abs(error) > band[kInnerBand]) {
+    step = band[kInnerSpeed];
   }
   const bool slower = (error > 0) == moisture;
-  return std::max(0, slower ? base - step : base + step);
+  return std::max(0, slower ? band[kSetpointSpeed] - step : band[kSetpointSpeed] + step);
 }
 
 std::optional<double> ModeModel::SteerSpeed(const std::uint8_t* image, double speed,

@@ -30,10 +30,6 @@ class ModeModel {
  public:
   enum class Stage { kFill, kHighHeat, kLowHeat, kCool, kUnload, kDone };
 
-  // Defaults of the five-speed band where the image holds none, so a
-  // five-speed scheme chosen before its setup was opened still runs.
-  void Initialise(std::uint8_t* image);
-
   // A new batch: every stage timer back at its preset, the fill first.
   void StartBatch(std::uint8_t* image);
   // One second of a running staged batch. Returns true when the last stage
@@ -68,7 +64,9 @@ std::string ModeReport(const std::uint8_t* image, const ModeModel& model);
 // The five-step speed (percent of full speed) of a five-speed scheme for
 // `error`, the controlled value minus its setpoint (tenths of a percent in
 // the moisture scheme, degrees F in the temperature scheme). Wetter grain
-// slows the dryer, hotter grain speeds it up.
+// slows the dryer, hotter grain speeds it up. A band never set up (all four
+// offsets 0) runs on the five-speed setup's defaults; no speed at the
+// setpoint means the medium speed.
 int FiveSpeedStep(const std::uint8_t* image, bool moisture, int error);
 
 }  // namespace nodesim
