@@ -19,11 +19,7 @@
 namespace setup_test {
 namespace {
 
-// Items and controls of the dialog.
-constexpr int kDryingModeItem = 6;
-constexpr int kMcStateItem = 51;
-constexpr int kMcConfigItem = 62;
-constexpr int kMcModeFlagsItem = 75;
+// Controls of the dialog.
 constexpr int kContinuous = 1298;
 constexpr int kBatch = 1299;
 constexpr int kContinuousMark = 1297;
@@ -50,10 +46,6 @@ class DryingModeTest : public SetupFixture {
   void Reopen() {
     Press(setup::kDryingModeButton);
     ASSERT_EQ(TopDialogTemplate(), setup::kDryingModeTemplate);
-  }
-  bool ItemEnabled(int id) {
-    const ui::Window control = Control(id);
-    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 };
 
@@ -102,8 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"continuous again", 0, 0x00, kContinuous, 1, 0x00, 0, false},
         ChoiceCase{"batch again", 1, 0x0A, kBatch, 6, 0x02, 1, false}),
     shell_test::CaseName{});
-
-using shell_test::NextMessage;
 
 TEST_F(DryingModeTest, TheCommandMessageCarriesTheChoiceThenTheMode) {
   Open(0, 0x0A);

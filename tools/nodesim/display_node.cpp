@@ -288,6 +288,9 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"autostart", "[offer on|off|start|pause|resume|at S|length S]",
      "show the dryer's auto-start sequence or steer it (autostart_model.h)",
      &DisplayNode::CmdAutoStart},
+    {"mode", "",
+     "show the drying mode bytes, the five-speed band and the batch stage (mode_model.h)",
+     &DisplayNode::CmdMode},
     {"quit", "", "end the simulator", &DisplayNode::CmdQuit},
 };
 
@@ -484,6 +487,10 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
     image_[static_cast<std::size_t>(offset) + i - 2] = static_cast<std::uint8_t>(v);
   }
   return "ok set " + std::to_string(a.size() - 2) + " byte(s) at " + std::to_string(offset);
+}
+
+std::string DisplayNode::CmdMode(const std::vector<std::string>&, platform::Millis) {
+  return ModeReport(image_.data(), model_.Mode());
 }
 
 std::string DisplayNode::CmdHardware(const std::vector<std::string>& a, platform::Millis) {

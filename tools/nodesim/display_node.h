@@ -136,6 +136,7 @@ class DisplayNode {
   std::string CmdHardware(const std::vector<std::string>&, platform::Millis);
   std::string CmdAutoStart(const std::vector<std::string>&, platform::Millis);
   std::string CmdAirSwitch(const std::vector<std::string>&, platform::Millis);
+  std::string CmdMode(const std::vector<std::string>&, platform::Millis);
   std::string CmdRelease(const std::vector<std::string>&, platform::Millis);
   std::string CmdLineTiming(const std::vector<std::string>&, platform::Millis);
   std::string CmdQuit(const std::vector<std::string>&, platform::Millis);
