@@ -119,17 +119,19 @@ TEST(LogsSessionTest, SendCopiesTheLongTermLogToTheFlashDriveByteForByte) {
   EXPECT_TRUE(session.Quit());
 }
 
-// Three hours and a half of the simulator's night: warm-up, a wetter load
+// Three hours and twenty minutes of the simulator's night: warm-up, a wetter load
 // after an hour, the grain supply out at two hours and the out-of-grain
 // shutdown, the restart at two and a half.
 TEST(LogsSessionTest, ANightsRunFillsTheChartAndTheGraph) {
   test_support::DryerSession::Options options;
   options.simulator_settings = {"--seed=1", "--night=1"};
-  options.time_scale = 60;
+  // Faster than this, the panel under a sanitizer on a busy machine drops
+  // ticks (its tenth-second tick alone then comes 300 times a second).
+  options.time_scale = 30;
   test_support::DryerSession session(options);
   ASSERT_TRUE(session.Start());
   test_support::AutomationClient& panel = session.Panel();
-  Pass(panel, 210);
+  Pass(panel, 200);
 
   // The chart: a short-term sample every ten minutes of discharge.
   ASSERT_EQ(panel.Ask("visible AVERAGE_VALUES_WINDOW"), "ok 1");
@@ -140,16 +142,18 @@ TEST(LogsSessionTest, ANightsRunFillsTheChartAndTheGraph) {
   ASSERT_TRUE(screen);
   Keep(Part(*screen, 240, 40, 400, 205), "status_chart.png");
 
-  // The graph at four hours a window.
-  ASSERT_EQ(session.Simulator().Ask("set " + std::to_string(kPanelOptionsOffset) + " " +
-                                    std::to_string(kGraphViewBit))
-                .rfind("ok", 0),
-            0u);
-  ASSERT_TRUE(test_support::Eventually(
-      [&] { return panel.Ask("visible GRAPH_WINDOW") == "ok 1"; }, 10s));
+  // The graph at four hours a window, every trace on.
+  ASSERT_EQ(
+      session.Simulator()
+          .Ask("set " + std::to_string(kPanelOptionsOffset) + " " + std::to_string(kGraphViewBit))
+          .rfind("ok", 0),
+      0u);
+  ASSERT_TRUE(
+      test_support::Eventually([&] { return panel.Ask("visible GRAPH_WINDOW") == "ok 1"; }, 10s));
   ASSERT_EQ(panel.Ask(Click(logs::kGraphSetupButton)), "ok");
   ASSERT_EQ(panel.Ask(Click(logs::kZoomButtonIds[2])), "ok");
   ASSERT_EQ(panel.Ask(Click(logs::kGraphSetupAccept)), "ok");
+  for (int trace : logs::kTraceButtonIds) ASSERT_EQ(panel.Ask(Click(trace)), "ok");
   screen = session.Shot();
   ASSERT_TRUE(screen);
   Keep(Part(*screen, 240, 40, 400, 380), "graph_four_hours.png");
@@ -162,7 +166,7 @@ TEST(LogsSessionTest, ANightsRunFillsTheChartAndTheGraph) {
     bytes += entry.file_size();
   }
   EXPECT_GT(bytes / 18, 2 * 360u) << session.Logs();
-  EXPECT_LT(bytes / 18, 210 * 6u);
+  EXPECT_LT(bytes / 18, 200 * 6u);
   EXPECT_TRUE(session.Quit());
 }
 

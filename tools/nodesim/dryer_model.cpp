@@ -5,6 +5,7 @@
 
 #include "link/status_frame.h"
 #include "nodesim/hardware_model.h"
+#include "nodesim/noise.h"
 
 namespace nodesim {
 namespace {
@@ -63,19 +64,12 @@ void CountDown(std::uint8_t* image, Field field) {
 }  // namespace
 
 DryerModel::DryerModel(const Scenario& scenario)
-    : scenario_(scenario), rng_(0x9E3779B97F4A7C15ull ^ scenario.seed) {
-  if (rng_ == 0) rng_ = 1;
+    : scenario_(scenario), rng_(NoiseState(0x9E3779B97F4A7C15ull ^ scenario.seed)) {
   if (scenario.night) plant_.emplace(scenario.ambient, scenario.moisture_in / 10.0, scenario.seed);
 }
 
 double DryerModel::Noise(double amplitude) {
-  auto next = [this] {
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return static_cast<double>((rng_ * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  return (next() + next() - 1.0) * amplitude;
+  return TriangularNoise(rng_, amplitude);
 }
 
 int DryerModel::FanCount(const std::uint8_t* image) const {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "nodesim/noise.h"
+
 namespace nodesim {
 namespace {
 
@@ -22,7 +24,7 @@ bool Crosses(double before, double dt, double at) {
 PlantModel::PlantModel(double ambient, double mean_moisture_in, std::uint32_t seed)
     // Another stream than the dryer model's noise, so the two never move in
     // step.
-    : rng_(0xD1B54A32D192ED03ull ^ (static_cast<std::uint64_t>(seed) << 17 | seed)),
+    : rng_(NoiseState(0xD1B54A32D192ED03ull ^ (static_cast<std::uint64_t>(seed) << 17 | seed))),
       base_ambient_(ambient),
       ambient_(ambient),
       mean_moisture_in_(mean_moisture_in),
@@ -30,18 +32,11 @@ PlantModel::PlantModel(double ambient, double mean_moisture_in, std::uint32_t se
       moisture_out_(mean_moisture_in),
       grain_temp_in_(ambient),
       grain_temp_out_(ambient) {
-  if (rng_ == 0) rng_ = 1;
   plenum_.fill(ambient);
 }
 
 double PlantModel::Noise(double amplitude) {
-  auto next = [this] {
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return static_cast<double>((rng_ * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  return (next() + next() - 1.0) * amplitude;
+  return TriangularNoise(rng_, amplitude);
 }
 
 PlantModel::Event PlantModel::Advance(double dt) {
