@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "autostart/batch_window.h"
+#include "autostart/moisture_setpoint.h"
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
 #include "logs/graph_setup_dialog.h"
@@ -145,7 +146,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {101, BuiltDialog(setup::ServeTemperatureKeypad)},
     {165, BuiltDialog(setup::ServeTimerKeypad)},
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
-    {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
+    {225, BuiltDialog(autostart::ServeMoistureSetpoint)},
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
     {599, BuiltDialog(setup::ServeBatchCounterReset)},
