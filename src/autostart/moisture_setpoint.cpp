@@ -81,10 +81,14 @@ int DigitOf(int id) {
   return it == kPercentDigits.end() ? -1 : static_cast<int>(it - kPercentDigits.begin());
 }
 
-// Runs the keypad over the window; the window's field follows every key.
-void RunKeypad(ui::Window window, MoistureTarget target, int shown) {
-  MoistureEntry entry = StartMoistureEntry(shown);
-  ui::DialogBox(KeypadTemplate(), window, [&](ui::Window pad, const ui::Message& m) {
+}  // namespace
+
+// The window's field follows every key.
+int ServePercentageKeypad(const shell::DialogRequest& request) {
+  const ui::Window window = request.owner;
+  const MoistureTarget target = TargetOfMode(request.mode);
+  MoistureEntry entry = StartMoistureEntry(StartMoisture(shell::State().link, target));
+  return ui::DialogBox(KeypadTemplate(), window, [&](ui::Window pad, const ui::Message& m) {
     switch (m.id) {
       case ui::MessageId::kInitDialog: {
         ui::SetWindowText(pad, lang::GetText(kModifyText));
@@ -117,8 +121,6 @@ void RunKeypad(ui::Window window, MoistureTarget target, int shown) {
     }
   });
 }
-
-}  // namespace
 
 MoistureTarget TargetOfMode(int mode) {
   return mode == kAutoStartMoistureMode ? MoistureTarget::kAutoStartMoisture
@@ -170,8 +172,9 @@ bool CommitMoisture(f::LinkState& state, MoistureTarget target, int tenths) {
 
 int ServeMoistureSetpoint(const shell::DialogRequest& request) {
   const MoistureTarget target = TargetOfMode(request.mode);
+  const int mode = request.mode;
   return ui::DialogBox(
-      WindowTemplate(), request.owner, [target](ui::Window d, const ui::Message& m) {
+      WindowTemplate(), request.owner, [target, mode](ui::Window d, const ui::Message& m) {
         switch (m.id) {
           case ui::MessageId::kInitDialog: {
             ui::SetWindowText(d, lang::GetText(kTitleText));
@@ -188,7 +191,10 @@ int ServeMoistureSetpoint(const shell::DialogRequest& request) {
           }
           case ui::MessageId::kCommand:
             if (m.param1 == kMoistureModify) {
-              RunKeypad(d, target, StartMoisture(shell::State().link, target));
+              shell::DialogRequest keypad;
+              keypad.owner = d;
+              keypad.mode = mode;
+              shell::OpenShellDialog(shell::ShellDialog::kPercentageKeypad, keypad);
               return true;
             }
             if (m.param1 == kMoistureExit) {

@@ -16,7 +16,8 @@ namespace autostart {
 
 inline constexpr int kMoistureSetpointTemplate =
     shell::DialogNumber(shell::ShellDialog::kMoistureSetpoint);
-inline constexpr int kPercentageKeypadTemplate = 224;
+inline constexpr int kPercentageKeypadTemplate =
+    shell::DialogNumber(shell::ShellDialog::kPercentageKeypad);
 
 // DialogRequest::mode: the main window asks for the moisture setpoint (3);
 // the auto-start window's upper CONTINUE asks for the auto-start moisture.
@@ -62,6 +63,12 @@ int StartMoisture(const dryer_link::LinkState& state, MoistureTarget target);
 bool CommitMoisture(dryer_link::LinkState& state, MoistureTarget target, int tenths);
 
 // Modal over `request.owner`; returns the id of the button that closed it.
+// MODIFY opens the keypad through shell::OpenShellDialog(kPercentageKeypad)
+// with the window as owner and the same mode.
 int ServeMoistureSetpoint(const shell::DialogRequest& request);
+// The keypad, modal over the moisture setpoint window `request.owner`
+// (whose value field it keeps up to date), for the target of
+// `request.mode`. Closes only through ACCEPT, which commits.
+int ServePercentageKeypad(const shell::DialogRequest& request);
 
 }  // namespace autostart

@@ -170,6 +170,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {609, BuiltDialog(warnings::ServeClearQuestion)},
     {610, BuiltDialog(warnings::ServeExportQuestion)},
     {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
+    {224, BuiltDialog(autostart::ServePercentageKeypad)},
 }};
 
 // What a table can have wrong.

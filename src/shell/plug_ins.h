@@ -154,6 +154,7 @@ enum class ShellDialog : std::uint8_t {
   kClearHistoryQuestion,
   kExportHistoryQuestion,
   kNoFlashDriveQuestion,
+  kPercentageKeypad,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -198,6 +199,7 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kClearHistoryQuestion, 609, "EXIT of the history held for five seconds"},
     {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
     {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
+    {ShellDialog::kPercentageKeypad, 224, "the moisture setpoint window's MODIFY"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {

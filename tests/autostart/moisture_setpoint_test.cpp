@@ -134,6 +134,7 @@ class MoistureWindowTest : public shell_test::PanelFixture {
     ASSERT_TRUE(root_.InstallEnglish());
     shell::PlugIns plug_ins;
     plug_ins.dialogs[shell::ShellDialog::kMoistureSetpoint] = autostart::ServeMoistureSetpoint;
+    plug_ins.dialogs[shell::ShellDialog::kPercentageKeypad] = autostart::ServePercentageKeypad;
     PanelFixture::Start(std::move(plug_ins));
     SetStatus(f::kDryingMode, f::kStagedBatch);
     SetStatus(f::kMcModeFlags, f::kCriterionMoisture);
