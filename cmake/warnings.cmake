@@ -8,12 +8,17 @@ endif()
 # that scripts/test also runs under ThreadSanitizer: the target
 # `threads_tests` (tests/CMakeLists.txt) builds exactly those executables.
 function(panel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props TIMEOUT 120)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  # LOCK names a shared resource (a folder the cases write into): ctest never
+  # runs two cases holding the same lock at once.
+  if(ARG_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY PANEL_THREADS_TESTS ${name})

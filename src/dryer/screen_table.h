@@ -41,11 +41,13 @@
 #include "setup/calibration_dialogs.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
+#include "setup/five_speed_setup.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
 #include "setup/meter_roll_screen.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
+#include "setup/staged_batch_setup.h"
 #include "setup/switch_notice.h"
 #include "setup/temperature_keypad.h"
 #include "setup/temperature_setup.h"
@@ -155,6 +157,8 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
     {512, BuiltDialog(setup::ServeDryingModeSelection)},
+    {435, BuiltDialog(setup::ServeFiveSpeedSetup)},
+    {516, BuiltDialog(setup::ServeStagedBatchSetup)},
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
     {245, BuiltDialog(logs::ServeSampleTime)},  // logs/: data log sample time
     {604, BuiltDialog(logs::ServeClearTable)},  // logs/: clear the data table

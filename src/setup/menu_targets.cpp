@@ -25,10 +25,12 @@ void OpenOption(ui::Window menu) {
 
 }  // namespace
 
-const std::array<MenuDialog, 17> kMenuDialogs = {{
+const std::array<MenuDialog, 18> kMenuDialogs = {{
     {512, "drying mode selection", OpenShell<shell::ShellDialog::kDryingModeSelection>},
     {kContinuousFlowSetup, "continuous flow setup: not built yet", nullptr},
-    {kStagedBatchSetup, "staged batch setup: not built yet", nullptr},
+    {kStagedBatchSetup, "staged batch setup", OpenShell<shell::ShellDialog::kStagedBatchSetup>},
+    {kFiveSpeedSetup, "five-speed moisture control setup",
+     OpenShell<shell::ShellDialog::kFiveSpeedSetup>},
     {513, "unload parameters", OpenShell<shell::ShellDialog::kUnloadParameters>},
     {514, "plenum temperature manager", OpenShell<shell::ShellDialog::kPlenumManager>},
     {177, "burner mode", OpenShell<shell::ShellDialog::kBurnerMode>},

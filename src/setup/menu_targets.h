@@ -58,6 +58,7 @@ inline constexpr int kDryerModelButton = 36982;
 // Continuous flow setup and staged batch setup.
 inline constexpr int kContinuousFlowSetup = 515;
 inline constexpr int kStagedBatchSetup = 516;
+inline constexpr int kFiveSpeedSetup = 435;
 
 inline constexpr std::array<MenuButton, 9> kSetupMenuButtons = {{
     {kDryingModeButton, 10, 20, 23, Shown::kAlways, MenuAction::kOpenDialog, 512},
@@ -109,7 +110,7 @@ struct MenuDialog {
 };
 
 // Every dialog the two menus open.
-extern const std::array<MenuDialog, 17> kMenuDialogs;
+extern const std::array<MenuDialog, 18> kMenuDialogs;
 
 // The dialog a press of `button` opens now, or 0 for none: the
 // moisture-control setup follows the drying mode, and the burner mode

@@ -197,14 +197,13 @@ TEST_F(DryingModeTest, OtherDryersMayChooseStagedBatch) {
   EXPECT_TRUE(ItemEnabled(kBatchMark));
 }
 
-TEST_F(DryingModeTest, MoistureSetupCommitsTheModeAndStaysOpen) {
+TEST_F(DryingModeTest, MoistureSetupCommitsTheModeAndOpensTheBatchSetup) {
   Open(0, 0x00);
   Press(kBatch);
   Press(kMoistureSetup);
   EXPECT_TRUE(Pending(kDryingModeItem));
   EXPECT_EQ(Requested(f::kDryingMode.offset), 1);
-  // The staged batch setup is not built yet: nothing opens over this one.
-  EXPECT_EQ(TopDialogTemplate(), setup::kDryingModeTemplate);
+  EXPECT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
 }
 
 TEST_F(DryingModeTest, HelpShowsItsTextUnderItsCaption) {

@@ -14,7 +14,9 @@
 #include "setup/calibration_dialogs.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
+#include "setup/five_speed_setup.h"
 #include "setup/meter_roll_screen.h"
+#include "setup/staged_batch_setup.h"
 #include "shell/screen_windows.h"
 
 namespace setup {
@@ -46,6 +48,8 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kTimeAndDate] = ServeTimeAndDate;
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
     plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
+    plug_ins.dialogs[D::kFiveSpeedSetup] = ServeFiveSpeedSetup;
+    plug_ins.dialogs[D::kStagedBatchSetup] = ServeStagedBatchSetup;
     PanelFixture::Start(std::move(plug_ins));
   }
   void Status(int offset, std::uint8_t value) { state_.link.status.WriteByte(offset, value); }
@@ -119,6 +123,27 @@ TEST_F(SetupDialogsTest, ThreeSpeedTrackingGreysTheOuterGauges) {
   EXPECT_TRUE(state_.link.pending.IsSet(f::kMeterRollSpeedsItem));
 }
 
+// Batch moisture control with the safety on: the heat split open, the
+// plenum choice and the maximum time greyed.
+TEST_F(SetupDialogsTest, StagedBatchSetupUnderMoistureControl) {
+  Status(f::kDryingMode.offset, 1);
+  Status(f::kPanelOptions.offset, 0x20);
+  Status(f::kDryingSetup.offset, 120);
+  Status(f::kDryingSetup.offset + 1, 30);
+  Status(f::kDryingSetup2.offset, 150);
+  Start();
+  Open(shell::ShellDialog::kStagedBatchSetup);
+  H().Settle();
+  Press(1045);  // MOISTURE
+  H().Settle();
+  EXPECT_TRUE(Checked(1048));
+  EXPECT_TRUE(Checked(1051));
+  EXPECT_TRUE(Looks("staged_batch_moisture"));
+  Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
 // A staged batch dryer: its mark checked, the moisture control setup
 // button showing its picture.
 TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
@@ -130,6 +155,26 @@ TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
   EXPECT_FALSE(Checked(1297));
   EXPECT_TRUE(Looks("drying_mode_selection"));
   Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
+TEST_F(SetupDialogsTest, FiveSpeedSetupShowsTheMoistureBandAndItsSpeeds) {
+  ResetFiveSpeedSelection();
+  Status(f::kMcState.offset, 4);
+  Status(f::kMoistureSp.offset, 0);  // 18.5 %, high byte first
+  Status(f::kMoistureSp.offset + 1, 185);
+  Status(f::kMcStatus.offset + 4, 25);  // the speed at the setpoint
+  Status(f::kMrSpeedMed.offset, 20);
+  Start();
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  H().Settle();
+  Press(1246);  // SELECT DEFAULTS
+  H().Settle();
+  EXPECT_EQ(ItemText(1153), u"18.5 %");
+  EXPECT_EQ(ItemText(1156), u"310");
+  EXPECT_TRUE(Looks("five_speed_setup"));
+  Press(1245);
   H().Settle();
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }

@@ -17,6 +17,9 @@
 #include "setup/language_selection.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
+#include "setup/staged_batch_setup.h"
+#include "setup/temperature_keypad.h"
+#include "setup/timer_keypad.h"
 #include "setup/switch_notice.h"
 #include "setup/unload_parameters.h"
 
@@ -41,6 +44,9 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
     p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
+    p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
+    p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
+    p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
     Start(std::move(p));
   }
 

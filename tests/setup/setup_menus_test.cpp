@@ -124,6 +124,9 @@ TEST(MenuTableTest, EveryDialogAButtonCanOpenHasOneRow) {
       }
     }
   }
+  // A dialog that another setup dialog opens through the same opener: the
+  // five-speed setup from the continuous flow setup.
+  reachable.insert(setup::kFiveSpeedSetup);
   EXPECT_EQ(reachable, numbers);  // no row for a dialog nothing opens
 }
 
