@@ -135,6 +135,9 @@ TEST_F(SetupScreenTest, MenuDialogsAsTheOperatorSeesThem) {
   ASSERT_EQ(counter, "ok visible=1 enabled=1 checked=0 pressed=0");
 
   session_.Simulator().Ask("set 221 0 7");
+  // Let a frame bring the count to the panel first: a frame that still shows
+  // 0,0 would retire the zeroing as echoed before it is sent.
+  Panel().Ask("wait 2000");
   ASSERT_EQ(Panel().Ask(Click(36990)), "ok");
   ExpectScreen("batch_counter_reset.png");
   ASSERT_EQ(Panel().Ask(Click(1393)), "ok");  // Yes: the counter to zero
