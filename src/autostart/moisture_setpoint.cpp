@@ -23,8 +23,9 @@ constexpr int kModifyText = 144;
 constexpr int kExitText = 145;
 constexpr int kDeleteText = 141;
 constexpr int kAcceptText = 4;
-// The window sits right of centre so the keypad, at the top left of the
-// screen, leaves its value in sight.
+// The window sits right of centre so that, opened over the full-screen
+// auto-start window, the keypad at the top left of the screen leaves its
+// value in sight.
 constexpr int kWindowShift = 200;
 
 ui::DialogItem Button(std::u16string text, int id, int x, int y, int width, int height) {

@@ -17,6 +17,7 @@
 #include "platform/ui/window.h"
 #include "shell/main_window.h"
 #include "shell/panel_fixture.h"
+#include "support/reference_image.h"
 
 namespace autostart_test {
 namespace {
@@ -232,6 +233,20 @@ TEST_F(MoistureWindowTest, ExitWithoutTheKeypadSendsNothing) {
   Tap(autostart::kMoistureExit);
   EXPECT_EQ(TopDialogTemplate(), 0);
   EXPECT_FALSE(state_.link.pending.AnySet(54));
+}
+
+// The window over the dryer screens, then the keypad at the top left of
+// the screen with the window's value following the keys.
+TEST_F(MoistureWindowTest, WindowAndKeypadPictures) {
+  Start();
+  SetMoistureSp(170);
+  Misc();
+  EXPECT_TRUE(test_support::MatchesReference(H().Screenshot(),
+                                             "autostart/references/moisture_setpoint.png", 8));
+  Tap(autostart::kMoistureModify);
+  TapDigits({1, 5});
+  EXPECT_TRUE(test_support::MatchesReference(H().Screenshot(),
+                                             "autostart/references/percentage_keypad.png", 8));
 }
 
 // A second visit starts from the value still on its way, not the dryer's.
