@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autostart/auto_start_window.h"
 #include "autostart/batch_window.h"
 #include "autostart/moisture_setpoint.h"
 #include "logs/chart_window.h"
@@ -138,7 +139,9 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"BATCH_DRYING_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<autostart::BatchWindowData, autostart::BatchWindowProc>)},
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
+    {"AUTO_START_CONFIG_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<autostart::AutoStartWindowData,
+                                             autostart::AutoStartWindowProc>)},
     {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
 
@@ -175,6 +178,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {610, BuiltDialog(warnings::ServeExportQuestion)},
     {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
     {224, BuiltDialog(autostart::ServePercentageKeypad)},
+    {612, DialogNotBuilt()},  // autostart/: the auto-start status window
 }};
 
 // What a table can have wrong.

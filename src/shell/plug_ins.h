@@ -157,6 +157,7 @@ enum class ShellDialog : std::uint8_t {
   kExportHistoryQuestion,
   kNoFlashDriveQuestion,
   kPercentageKeypad,
+  kAutoStartStatus,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -205,6 +206,8 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
     {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
     {ShellDialog::kPercentageKeypad, 224, "the moisture setpoint window's MODIFY"},
+    {ShellDialog::kAutoStartStatus, 612,
+     "the setup menu's auto-start button while auto-start is active"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {
