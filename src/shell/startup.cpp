@@ -4,6 +4,7 @@
 
 #include "lang/string_table.h"
 #include "link/status_frame.h"
+#include "platform/clock_setting.h"
 #include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "platform/ui/message_loop.h"
@@ -86,6 +87,20 @@ std::string RegistryFolder(const platform::Settings& settings) {
   return settings.panel_root + "/Registry";
 }
 
+namespace {
+
+// The operator's clock setting outlives the program, as the panel's own
+// clock would. A headless panel (tests, demonstrations) keeps it as an offset
+// only, so that it never sets the clock of the machine it runs on. A damaged
+// file is reported where it is read and counts as no setting.
+void KeepClockSetting(const platform::Settings& settings) {
+  const std::string path = settings.panel_root + "/ClockOffset";
+  (void)(settings.headless ? platform::RealClockSetting().UseOffsetFile(path)
+                           : platform::SetClockOffsetFile(path));
+}
+
+}  // namespace
+
 int RunDryer(const platform::Settings& settings, const ui::UiOptions& ui_options,
              PlugIns plug_ins) {
   platform::SingleInstance instance(kProgramName, settings.panel_root);
@@ -97,6 +112,7 @@ int RunDryer(const platform::Settings& settings, const ui::UiOptions& ui_options
   }
   platform::Registry registry(RegistryFolder(settings));
   platform::SetProgramRegistry(&registry);
+  KeepClockSetting(settings);
 
   ui::UiHost host(ui_options, "Dryer");
   ui::Desktop& desktop = host.GetDesktop();

@@ -92,5 +92,76 @@ TEST_F(DiagnosticsModelTest, HeldInputsStayUntilReleased) {
   }
 }
 
+class AirSwitchModelTest : public DiagnosticsModelTest {
+ protected:
+  std::string AirSwitch(std::vector<std::string> words) {
+    words.insert(words.begin(), "airswitch");
+    return model_.AirSwitch(words, image_.data());
+  }
+};
+
+TEST_F(AirSwitchModelTest, FanHeatersPresentReportTheirTestInReverseOrder) {
+  image_[f::kFhCountCode.offset] = 3;  // four fan/heaters: configuration bytes 103 to 106
+  image_[106] = 0x04 | 0x03;           // fan/heater 1: test disabled, burner AUTO
+  image_[103] = 0x04;                  // fan/heater 4 disabled
+  image_[101] = 0x04;                  // fan/heater 6 is not there
+  image_[148] = 0x10 | 0x03;           // bit 4 belongs to another rule; stale results
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[148], 0x10 | 0x04);
+  EXPECT_EQ(image_[147], 0x00);
+  EXPECT_EQ(image_[145], 0x04);
+  EXPECT_EQ(image_[143], 0x00);
+  EXPECT_EQ(AirSwitch({}), "ok airswitch locked=off check=off disabled=1001 results=----");
+
+  EXPECT_EQ(AirSwitch({"3", "failed"}),
+            "ok airswitch locked=off check=off disabled=1001 results=--F-");
+  AirSwitch({"2", "ok"});
+  AirSwitch({"1", "ok"});  // its test is off: no result
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[148], 0x10 | 0x04);
+  EXPECT_EQ(image_[147], 0x01);
+  EXPECT_EQ(image_[146], 0x02);
+  AirSwitch({"2", "auto"});
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[147], 0x00);
+
+  image_[f::kFhCountCode.offset] = 7;  // an unknown count: no fan/heater
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[148], 0x10);
+  EXPECT_EQ(image_[145], 0x00);
+}
+
+TEST_F(AirSwitchModelTest, TheLockedStateReenablesTheTestUnlessTheDryerWantsACheck) {
+  image_[f::kFhCountCode.offset] = 1;  // fan/heaters 1 and 2
+  image_[105] = 0x04 | 0x01;
+  image_[104] = 0x04;  // fan/heater 3 is not there: left alone
+  image_[f::kAuxFlags.offset] = 0x01;
+
+  // Checking the dryer: the disabled test stays disabled.
+  AirSwitch({"check", "on"});
+  EXPECT_EQ(AirSwitch({"locked", "on"}), "ok airswitch locked=on check=on disabled=01 results=--");
+  EXPECT_EQ(image_[f::kAuxFlags.offset], 0x21);
+  EXPECT_EQ(image_[148], 0x08);
+  EXPECT_EQ(image_[147], 0x04);
+
+  AirSwitch({"check", "off"});
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[f::kAuxFlags.offset], 0x01);
+  EXPECT_EQ(image_[105], 0x01);
+  EXPECT_EQ(image_[104], 0x04);
+  EXPECT_EQ(image_[147], 0x00);
+
+  AirSwitch({"locked", "off"});
+  image_[105] = 0x04;  // the panel disables it again: it stays
+  model_.Tick(image_.data());
+  EXPECT_EQ(image_[148], 0x00);
+  EXPECT_EQ(image_[105], 0x04);
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"locked"}, {"locked", "yes"}, {"7", "ok"}, {"0", "ok"}, {"1", "passed"}, {"x", "on"}}) {
+    EXPECT_EQ(AirSwitch(bad).rfind("error", 0), 0u) << bad[0];
+  }
+}
+
 }  // namespace
 }  // namespace nodesim

@@ -106,14 +106,18 @@ TEST(DryerModelTest, BatchDryTimerCountsDown) {
   EXPECT_EQ(first - later, 60);
 }
 
-TEST(DryerModelTest, BushelZeroingBitHoldsTheCounterAtZero) {
+TEST(DryerModelTest, BushelZeroingRequestZeroesTheCounterOnce) {
   DisplayNode node(Scenario{}, nullptr, 0);
   platform::Millis now = 0;
-  ASSERT_GT(Field(RunFor(node, now, 60), f::kBushelSeconds), 0);
-  node.Receive(WithCrc({0x08, 0x01, 0x00, 0xEE, 0x01, 0x08}), now);  // mr_adjust_mode bit 3
-  EXPECT_EQ(Field(RunFor(node, now, 5), f::kBushelSeconds), 0);
-  node.Receive(WithCrc({0x08, 0x01, 0x00, 0xEE, 0x01, 0x00}), now);
-  EXPECT_GT(Field(RunFor(node, now, 30), f::kBushelSeconds), 0);
+  const std::int64_t before = Field(RunFor(node, now, 60), f::kBushelSeconds);
+  ASSERT_GT(before, 0);
+  // mr_adjust_mode: bit 3 zeroes, bit 1 (the minimum being adjusted) stays.
+  node.Receive(WithCrc({0x08, 0x01, 0x00, 0xEE, 0x01, 0x0A}), now);
+  const Bytes frame = RunFor(node, now, 1);
+  EXPECT_LT(Field(frame, f::kBushelSeconds), before / 10);
+  EXPECT_EQ(Field(frame, f::kMrAdjustMode), 0x02);
+  // The grain flows on and the counter counts again.
+  EXPECT_GT(Field(RunFor(node, now, 30), f::kBushelSeconds), Field(frame, f::kBushelSeconds));
 }
 
 TEST(DryerModelTest, OutOfGrainRaisesTheScenarioShutdown) {

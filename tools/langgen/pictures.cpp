@@ -251,3 +251,31 @@ draw::Surface RenderShutdownSign() {
 }
 
 }  // namespace langgen
+
+namespace langgen {
+
+draw::Surface RenderStartMenuButton(const std::u16string& label) {
+  const ButtonLabel button{kStartMenuButtonWidth, kStartMenuButtonHeight, {label}};
+  return RenderButtonPicture(button, FamilyLabelSize({button}, nullptr).value_or(kLeastLabelSize));
+}
+
+draw::Surface RenderStartMenuTitle() {
+  draw::Surface surface(kStartMenuTitleWidth, kStartMenuTitleHeight);
+  draw::Canvas canvas(surface);
+  PaintFace(canvas, kStartMenuTitleWidth, kStartMenuTitleHeight);
+  // A grain bin's outline beside the words, in the panel's yellow.
+  const draw::Color grain = draw::Rgb(255, 210, 40);
+  canvas.FillRect({14, 34, 54, 80}, grain);
+  for (int dy = 0; dy < 18; ++dy)
+    canvas.FillRect({34 - dy - 2, 16 + dy, 34 + dy + 3, 17 + dy}, grain);
+  canvas.FillRect({22, 50, 30, 80}, kFaceBottom);
+  const draw::Font big("Tahoma", 30, 900);
+  const draw::Font small("Tahoma", 16, 700);
+  draw::DrawText(canvas, big, u"TELLAN", {64, 12, kStartMenuTitleWidth - 6, 48},
+                 draw::kTextLeft | draw::kTextSingleLine, {kLabel});
+  draw::DrawText(canvas, small, u"DRYER START MENU", {64, 52, kStartMenuTitleWidth - 6, 74},
+                 draw::kTextLeft | draw::kTextSingleLine, {grain});
+  return surface;
+}
+
+}  // namespace langgen

@@ -69,3 +69,16 @@ platform::draw::Surface RenderEmptySocket();
 platform::draw::Surface RenderShutdownSign();
 
 }  // namespace langgen
+
+namespace langgen {
+
+// The installer's start menu pictures: its four keys (250 x 60, the same
+// face as the language buttons) and its title picture (257 x 95).
+inline constexpr int kStartMenuButtonWidth = 250;
+inline constexpr int kStartMenuButtonHeight = 60;
+inline constexpr int kStartMenuTitleWidth = 257;
+inline constexpr int kStartMenuTitleHeight = 95;
+platform::draw::Surface RenderStartMenuButton(const std::u16string& label);
+platform::draw::Surface RenderStartMenuTitle();
+
+}  // namespace langgen

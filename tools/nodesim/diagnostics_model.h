@@ -2,7 +2,10 @@
 // of the dryer model: the light outputs (lit with their fan or burner, or
 // set from the control channel, shorted too), switch inputs held from the
 // control channel, the meter roll output limits, and the grain sensor
-// readings with the calibration offsets the panel sets.
+// readings with the calibration offsets the panel sets; and the air-switch
+// test of each fan/heater: its result, whether the panel has disabled it, and
+// the two dryer states the panel's air-switch settings obey (a state in which
+// the setting cannot change, and the "check dryer" condition).
 #pragma once
 
 #include <array>
@@ -23,6 +26,11 @@ class DiagnosticsModel {
   // "input OFFSET BIT on|off|auto" (offsets 179 to 183 and 225).
   std::string Light(const std::vector<std::string>& words, std::uint8_t* image);
   std::string Input(const std::vector<std::string>& words, std::uint8_t* image);
+  // "airswitch" shows the air-switch state; "airswitch locked on|off" holds
+  // the state in which the setting cannot change (bit 3 of offset 148),
+  // "airswitch check on|off" the check-dryer condition (bit 5 of
+  // `aux_flags`), "airswitch FH ok|failed|auto" a fan/heater's test result (auto: none).
+  std::string AirSwitch(const std::vector<std::string>& words, std::uint8_t* image);
 
  private:
   enum class Override : std::uint8_t { kAuto, kOff, kOn, kShorted };
@@ -35,9 +43,14 @@ class DiagnosticsModel {
   void WriteLights(std::uint8_t* image) const;
   void ApplyCalibration(std::uint8_t* image);
   void ApplyInputs(std::uint8_t* image) const;
+  void ApplyAirSwitch(std::uint8_t* image) const;
+  std::string DescribeAirSwitch(const std::uint8_t* image) const;
 
   std::array<Override, 16> lights_{};  // J1-01 .. J1-08, J2-01 .. J2-08
   std::vector<HeldInput> inputs_;
+  bool air_switch_locked_ = false;
+  bool check_dryer_ = false;
+  std::array<Override, 6> air_switch_results_{};  // kOn passed, kOff failed
   // Per corrected reading: what the dryer model last wrote, and what this
   // model wrote over it.
   std::array<std::int64_t, 4> raw_{};

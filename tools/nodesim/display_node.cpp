@@ -255,6 +255,10 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
      &DisplayNode::CmdLight},
     {"input", "OFFSET BIT on|off|auto", "hold a switch input (offsets 179-183 and 225)",
      &DisplayNode::CmdInput},
+    {"airswitch", "[locked on|off | check on|off | FH ok|failed|auto]",
+     "the air-switch tests: the state that locks their setting (148 bit 3), the check-dryer "
+     "condition (aux_flags bit 5), a fan/heater's result",
+     &DisplayNode::CmdAirSwitch},
     {"defaults", "on|off", "the reset-defaults switch (bit 5 of run_flags)",
      &DisplayNode::CmdDefaults},
     {"silent", "[COUNT]", "stop answering (the next COUNT messages, or until \"normal\")",
@@ -391,6 +395,10 @@ std::string DisplayNode::CmdLight(const std::vector<std::string>& a, platform::M
 
 std::string DisplayNode::CmdInput(const std::vector<std::string>& a, platform::Millis) {
   return diagnostics_.Input(a, image_.data());
+}
+
+std::string DisplayNode::CmdAirSwitch(const std::vector<std::string>& a, platform::Millis) {
+  return diagnostics_.AirSwitch(a, image_.data());
 }
 
 std::string DisplayNode::CmdDefaults(const std::vector<std::string>& a, platform::Millis) {

@@ -28,6 +28,8 @@
 //   text CLASS|ID    the caption of the window of that class, or the text of
 //                    control ID (a number) as for click
 //   state ID         "ok visible=V enabled=E checked=C pressed=P" (0 or 1)
+//   where ID         "ok X Y", the screen pixel at the middle of control ID
+//                    (for "down" on a button held down)
 //   list ID          "ok SEL|LINE|LINE..." of a list box or list view (SEL
 //                    -1: none; a list view row's cells are joined by \t)
 //   box              "ok CAPTION|TEXT|BUTTON,BUTTON..." of the open message

@@ -180,6 +180,17 @@ struct CommandHandlers {
     });
   }
 
+  // Where a control lies, for touches that are not a click: a held button.
+  static std::string Where(AutomationSession& s, const CommandArguments& a) {
+    return s.OnGui([&]() -> std::string {
+      const Window c = FindControlById(a.number);
+      if (!c) return NoControl(a);
+      const draw::Rect r = GetClientRect(c);
+      const draw::Point centre = ClientToScreen(c, {r.Width() / 2, r.Height() / 2});
+      return "ok " + std::to_string(centre.x) + " " + std::to_string(centre.y);
+    });
+  }
+
   static std::string List(AutomationSession& s, const CommandArguments& a) {
     return s.OnGui([&]() -> std::string {
       const Window c = FindControlById(a.number);
@@ -263,6 +274,8 @@ const AutomationCommand kCommands[] = {
      K::kText, &H::Text},
     {"state", "ID", "\"ok visible=V enabled=E checked=C pressed=P\" (0 or 1)", K::kNumber,
      &H::State},
+    {"where", "ID", "\"ok X Y\": the screen pixel at the middle of control ID, found as for click",
+     K::kNumber, &H::Where},
     {"list", "ID",
      "\"ok SEL|LINE|LINE...\" of a list box or list view (SEL -1: none; a list view row's "
      "cells are joined by \\t)",

@@ -90,6 +90,8 @@ TEST_F(AutomationTest, ReadsWindowsAndDrivesTouchesAndTime) {
   EXPECT_EQ(c.Ask("text TEST_WINDOW"), "ok MAIN");
   EXPECT_EQ(c.Ask("text 1048"), "ok SELECT \\| ONE\\nTWO");
   EXPECT_EQ(c.Ask("state 1048"), "ok visible=1 enabled=1 checked=0 pressed=0");
+  EXPECT_EQ(c.Ask("where 1048"), "ok 150 125");
+  EXPECT_EQ(c.Ask("where 77"), "err no control 77");
   EXPECT_EQ(c.Ask("text 9999"), "err no window 9999");
   EXPECT_EQ(c.Ask("bogus"), "err unknown command bogus");
   EXPECT_EQ(c.Ask("tap 10"), "err usage: tap X Y");
