@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "../shell/panel_fixture.h"
@@ -18,9 +19,9 @@
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/staged_batch_setup.h"
+#include "setup/switch_notice.h"
 #include "setup/temperature_keypad.h"
 #include "setup/timer_keypad.h"
-#include "setup/switch_notice.h"
 #include "setup/unload_parameters.h"
 
 namespace setup_test {
@@ -31,7 +32,8 @@ using shell::WindowId;
 
 class SetupFixture : public shell_test::PanelFixture {
  protected:
-  void StartPanel() {
+  // `more` adds a test's own plug-ins to the setup screens.
+  void StartPanel(const std::function<void(shell::PlugIns&)>& more = {}) {
     setup::ResetUnloadRateWarning();
     shell::PlugIns p;
     p.windows[WindowId::kSetupSelection] = ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>;
@@ -47,6 +49,7 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
     p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
     p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
+    if (more) more(p);
     Start(std::move(p));
   }
 
