@@ -7,11 +7,16 @@ endif()
 # One GoogleTest executable per test folder. LABELS "threads" marks tests
 # that scripts/test also runs under ThreadSanitizer: the target
 # `threads_tests` (tests/CMakeLists.txt) builds exactly those executables.
+# TIMEOUT (seconds, default 120) is for the few cases that walk several
+# programs end to end on the real clock.
 function(panel_add_test name)
-  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props TIMEOUT 120)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

@@ -40,6 +40,7 @@
 #include "setup/batch_counter_reset.h"
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/five_speed_setup.h"
@@ -160,6 +161,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
     {512, BuiltDialog(setup::ServeDryingModeSelection)},
+    {515, BuiltDialog(setup::ServeContinuousFlowSetup)},
     {435, BuiltDialog(setup::ServeFiveSpeedSetup)},
     {516, BuiltDialog(setup::ServeStagedBatchSetup)},
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup

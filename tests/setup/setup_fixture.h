@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "../shell/panel_fixture.h"
 #include "link/command_items.h"
 #include "link/setting_editor.h"
 #include "platform/ui/controls/control_calls.h"
 #include "setup/batch_counter_reset.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
@@ -30,6 +35,33 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 using shell::WindowId;
 
+// Command items of the drying mode and moisture control settings.
+constexpr int kDryingModeItem = 6;
+constexpr int kMcStateItem = 51;
+constexpr int kMcConfigItem = 62;
+constexpr int kMcModeFlagsItem = 75;
+constexpr int kPanelOptionsItem = 78;
+constexpr int kDryingSetupItem = 80;   // batch maximum time
+constexpr int kDryingSetup2Item = 81;  // maximum grain temperature
+
+// The items of the next command message by frame offset, as the link
+// would send them now.
+inline std::map<int, std::vector<std::uint8_t>> NextMessage(f::LinkState& link) {
+  std::array<std::uint8_t, f::kTransmitBufferSize> buffer{};
+  std::map<int, std::vector<std::uint8_t>> items;
+  if (!f::BuildCommandMessage(link, buffer.data())) return items;
+  std::size_t at = 2;
+  for (int i = 0; i < buffer[1]; ++i) {
+    const int offset = buffer[at] << 8 | buffer[at + 1];
+    const std::size_t length = buffer[at + 2];
+    at += f::kItemHeaderSize;
+    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  return items;
+}
+
 class SetupFixture : public shell_test::PanelFixture {
  protected:
   // `more` adds a test's own plug-ins to the setup screens.
@@ -46,6 +78,7 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
     p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
+    p.dialogs[shell::ShellDialog::kContinuousFlowSetup] = setup::ServeContinuousFlowSetup;
     p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
     p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
     p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
@@ -95,6 +128,10 @@ class SetupFixture : public shell_test::PanelFixture {
   bool ItemChecked(int id) {
     const ui::Window surface = Surface();
     return H().Gui([surface, id] { return ui::IsItemChecked(surface, id); });
+  }
+  bool ItemEnabled(int id) {
+    const ui::Window control = Control(id);
+    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 
   bool Pending(int item) { return state_.link.pending.AnySet(item); }

@@ -284,6 +284,9 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"hardware", "[KEY VALUE]",
      "show the build and panel switches the setup screens read, or set one (hardware_model.h)",
      &DisplayNode::CmdHardware},
+    {"mode", "",
+     "show the drying mode bytes, the five-speed band and the batch stage (mode_model.h)",
+     &DisplayNode::CmdMode},
     {"quit", "", "end the simulator", &DisplayNode::CmdQuit},
 };
 
@@ -480,6 +483,10 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
     image_[static_cast<std::size_t>(offset) + i - 2] = static_cast<std::uint8_t>(v);
   }
   return "ok set " + std::to_string(a.size() - 2) + " byte(s) at " + std::to_string(offset);
+}
+
+std::string DisplayNode::CmdMode(const std::vector<std::string>&, platform::Millis) {
+  return ModeReport(image_.data(), model_.Mode());
 }
 
 std::string DisplayNode::CmdHardware(const std::vector<std::string>& a, platform::Millis) {

@@ -134,6 +134,7 @@ class DisplayNode {
   std::string CmdForce(const std::vector<std::string>&, platform::Millis);
   std::string CmdHardware(const std::vector<std::string>&, platform::Millis);
   std::string CmdAirSwitch(const std::vector<std::string>&, platform::Millis);
+  std::string CmdMode(const std::vector<std::string>&, platform::Millis);
   std::string CmdRelease(const std::vector<std::string>&, platform::Millis);
   std::string CmdLineTiming(const std::vector<std::string>&, platform::Millis);
   std::string CmdQuit(const std::vector<std::string>&, platform::Millis);

@@ -54,11 +54,6 @@ void Put(std::uint8_t* image, Field field, std::int64_t value, int index = 0) {
 double Approach(double value, double target, double tau_s, double dt) {
   return value + (target - value) * (1.0 - std::exp(-dt / tau_s));
 }
-// Counts a timer field down by one second, not below zero.
-void CountDown(std::uint8_t* image, Field field) {
-  const int left = Get(image, field);
-  if (left > 0) Put(image, field, left - 1);
-}
 
 }  // namespace
 
@@ -147,7 +142,7 @@ void DryerModel::Start(std::uint8_t* image) {
   if (Running()) return;
   phase_ = Phase::kStarting;
   ticks_ = 0;
-  stage_ = BatchStage::kFill;
+  mode_.StartBatch(image);
   Put(image, f::kRunFlags, Get(image, f::kRunFlags) | kRunFlagsRunning);
   Put(image, f::kFanDelayCount, 0);
 }
@@ -189,7 +184,7 @@ void DryerModel::Tick(std::uint8_t* image) {
   const bool batch = Get(image, f::kDryingMode) != 0;
   bool discharging = false;
   if (phase_ == Phase::kRunning || phase_ == Phase::kStarting) {
-    discharging = batch ? stage_ == BatchStage::kUnload : level_ > 0.05 && speed_ > 0.0;
+    discharging = batch ? mode_.Unloading() : level_ > 0.05 && speed_ > 0.0;
   } else if (phase_ == Phase::kStopping) {
     discharging = Get(image, f::kUnloadDelayFlags) & 1;
   }
@@ -213,7 +208,12 @@ void DryerModel::Tick(std::uint8_t* image) {
       }
     }
     if (Running()) {
-      if (batch) StepBatch(image);
+      // The fill is over when the column is topped up or the load sees no
+      // need to start.
+      const bool full = level_ >= 0.98 || (!filling_ && level_ >= 0.7);
+      if (batch && mode_.StepBatch(image, {full, level_ <= 0.05, moisture_out_, grain_temp_out_})) {
+        Stop(image);
+      }
       StepFill(image, discharging);
       Put(image, f::kHourCount, (Get(image, f::kHourCount) + 1) % 3600);
     }
@@ -226,8 +226,8 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
   const int fan_delay = Get(image, f::kFanDelayPreset);
   const double seconds = ticks_ * dt;
   const bool batch = Get(image, f::kDryingMode) != 0;
-  const bool heat_wanted =
-      Running() && (!batch || stage_ == BatchStage::kDry || stage_ == BatchStage::kLoHeat);
+  const double heat_level = batch ? mode_.HeatLevel(image) : 1.0;
+  const bool heat_wanted = Running() && heat_level > 0.0;
   bool all_started = true;
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -245,7 +245,8 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     // Burner control around the plenum setpoint with the plenum's
     // differential: high fire below it, low fire above it (ON/OFF mode
     // turns the flame off instead of down).
-    const double sp = Get(image, kPlenumSp[n]);
+    const double ambient = scenario_.ambient;
+    const double sp = ambient + (Get(image, kPlenumSp[n]) - ambient) * heat_level;
     const int diff = std::max(1, Get(image, f::kPlenumDiff, GroupIndex(n + 1)));
     const bool on_off = (Get(image, f::kFhConfig, GroupIndex(n + 1)) & 0x03) == 1;
     double& t = plenum_temp_[i];
@@ -255,7 +256,6 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     } else {
       high_fire_[i] = false;
     }
-    const double ambient = scenario_.ambient;
     if (burner_on_[i] && (high_fire_[i] || !on_off)) {
       t = Approach(t, high_fire_[i] ? sp + 25.0 : sp - 25.0, 40.0, dt);
     } else {
@@ -281,16 +281,10 @@ void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
   const double air = static_cast<double>(fans_running) / fans;
 
   // Meter roll: fixed speeds unless the moisture control steers it.
-  const std::uint8_t mc_state = static_cast<std::uint8_t>(Get(image, f::kMcState));
-  const int scheme = mc_state & 0x07;
-  const bool automatic = (mc_state & 0x80) != 0;
-  if (automatic && discharging && (scheme == 3 || scheme == 4)) {
-    const double error = moisture_out_ - Get(image, f::kMoistureSp) / 10.0;
-    speed_ -= 0.0008 * error * dt;
-  } else if (automatic && discharging && (scheme == 1 || scheme == 2 || scheme == 5)) {
-    const double error = grain_temp_out_ - Get(image, f::kTempSp);
-    speed_ += 0.0002 * error * dt;
-  } else if (!automatic) {
+  if (const auto steered =
+          mode_.SteerSpeed(image, speed_, moisture_out_, grain_temp_out_, discharging, dt)) {
+    speed_ = *steered;
+  } else {
     const Field speeds[3] = {f::kMrSpeedLow, f::kMrSpeedMed, f::kMrSpeedHigh};
     const int select = std::clamp(Get(image, f::kMrSpeedSelect), 0, 2);
     speed_ = Get(image, speeds[select]) / 100.0;
@@ -356,39 +350,6 @@ void DryerModel::StepFill(std::uint8_t* image, bool discharging) {
     filling_ = false;
     ShutDownFromModel(image, scenario_.oog_node, scenario_.oog_warning);
   }
-}
-
-void DryerModel::StepBatch(std::uint8_t* image) {
-  switch (stage_) {
-    case BatchStage::kFill:
-      if (level_ >= 0.98) stage_ = BatchStage::kDry;
-      break;
-    case BatchStage::kDry:
-      CountDown(image, f::kDryTimerLeft);
-      if (Get(image, f::kDryTimerLeft) == 0) stage_ = BatchStage::kLoHeat;
-      break;
-    case BatchStage::kLoHeat:
-      CountDown(image, f::kLoHeatTimerLeft);
-      if (Get(image, f::kLoHeatTimerLeft) == 0) stage_ = BatchStage::kCool;
-      break;
-    case BatchStage::kCool:
-      CountDown(image, f::kCoolTimerLeft);
-      if (Get(image, f::kCoolTimerLeft) == 0) stage_ = BatchStage::kUnload;
-      break;
-    case BatchStage::kUnload:
-      CountDown(image, f::kUnloadTimerLeft);
-      if (Get(image, f::kUnloadTimerLeft) == 0 || level_ <= 0.05) {
-        // The next batch starts with every timer back at its preset.
-        Put(image, f::kDryTimerLeft, Get(image, f::kDryTimerPreset));
-        Put(image, f::kLoHeatTimerLeft, Get(image, f::kLoHeatTimerPreset));
-        Put(image, f::kCoolTimerLeft, Get(image, f::kCoolTimerPreset));
-        Put(image, f::kUnloadTimerLeft, Get(image, f::kUnloadTimerPreset));
-        stage_ = BatchStage::kFill;
-      }
-      break;
-  }
-  Put(image, f::kDryTimerFlags, stage_ == BatchStage::kDry ? 1 : 0);
-  Put(image, f::kLoHeatTimerFlags, stage_ == BatchStage::kLoHeat ? 1 : 0);
 }
 
 void DryerModel::WriteLiveValues(std::uint8_t* image, bool discharging) {
