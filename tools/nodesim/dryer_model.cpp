@@ -5,6 +5,7 @@
 
 #include "link/status_frame.h"
 #include "nodesim/hardware_model.h"
+#include "nodesim/noise.h"
 
 namespace nodesim {
 namespace {
@@ -58,18 +59,12 @@ double Approach(double value, double target, double tau_s, double dt) {
 }  // namespace
 
 DryerModel::DryerModel(const Scenario& scenario)
-    : scenario_(scenario), rng_(0x9E3779B97F4A7C15ull ^ scenario.seed) {
-  if (rng_ == 0) rng_ = 1;
+    : scenario_(scenario), rng_(NoiseState(0x9E3779B97F4A7C15ull ^ scenario.seed)) {
+  if (scenario.night) plant_.emplace(scenario.ambient, scenario.moisture_in / 10.0, scenario.seed);
 }
 
 double DryerModel::Noise(double amplitude) {
-  auto next = [this] {
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return static_cast<double>((rng_ * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  return (next() + next() - 1.0) * amplitude;
+  return TriangularNoise(rng_, amplitude);
 }
 
 int DryerModel::FanCount(const std::uint8_t* image) const {
@@ -164,11 +159,29 @@ void DryerModel::ShutDownFromModel(std::uint8_t* image, int node, int warning) {
   Put(image, f::kShutdownNodeId, node);
 }
 
+void DryerModel::RunNightScript(std::uint8_t* image, double dt) {
+  switch (plant_->Advance(dt)) {
+    case PlantModel::Event::kNone:
+      break;
+    case PlantModel::Event::kGrainSupplyOff:
+      SetGrainSupply(false);
+      break;
+    case PlantModel::Event::kRestart:
+      // The operator refills the supply, clears the shutdown and starts.
+      SetGrainSupply(true);
+      Put(image, f::kShutdownWarningId, 0);
+      Put(image, f::kShutdownNodeId, 0);
+      Start(image);
+      break;
+  }
+}
+
 void DryerModel::Tick(std::uint8_t* image) {
   constexpr double dt = kTickMs / 1000.0;
   ++ticks_;
   const bool whole_second = ++second_ticks_ >= 1000 / kTickMs;
   if (whole_second) second_ticks_ = 0;
+  if (plant_) RunNightScript(image, dt);
 
   // A shutdown stops everything at once, whoever raised it.
   if (Get(image, f::kShutdownWarningId) != 0 && phase_ != Phase::kStopped) {
@@ -245,7 +258,7 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     // Burner control around the plenum setpoint with the plenum's
     // differential: high fire below it, low fire above it (ON/OFF mode
     // turns the flame off instead of down).
-    const double ambient = scenario_.ambient;
+    const double ambient = Ambient();
     const double sp = ambient + (Get(image, kPlenumSp[n]) - ambient) * heat_level;
     const int diff = std::max(1, Get(image, f::kPlenumDiff, GroupIndex(n + 1)));
     const bool on_off = (Get(image, f::kFhConfig, GroupIndex(n + 1)) & 0x03) == 1;
@@ -256,7 +269,9 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     } else {
       high_fire_[i] = false;
     }
-    if (burner_on_[i] && (high_fire_[i] || !on_off)) {
+    if (plant_) {
+      t = plant_->StepPlenum(n, sp, {fan_on_[i], burner_on_[i]}, dt);
+    } else if (burner_on_[i] && (high_fire_[i] || !on_off)) {
       t = Approach(t, high_fire_[i] ? sp + 25.0 : sp - 25.0, 40.0, dt);
     } else {
       t = Approach(t, ambient, fan_on_[i] ? 60.0 : 600.0, dt);
@@ -269,7 +284,7 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
 
 void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
   const int fans = FanCount(image);
-  const double ambient = scenario_.ambient;
+  const double ambient = Ambient();
   double plenum_sum = 0;
   int fans_running = 0;
   for (int n = 0; n < fans; ++n) {
@@ -297,15 +312,23 @@ void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
 
   // Incoming grain drifts around the scenario's mean; the column dries it
   // more with more heat and air and less with a faster flow.
-  const double mean_in = scenario_.moisture_in / 10.0;
-  moisture_in_ += 0.002 * (mean_in - moisture_in_) * dt + Noise(0.02);
-  grain_temp_in_ += 0.002 * (ambient - grain_temp_in_) * dt + Noise(0.05);
-  const double flow = std::max(speed_, 0.05);
-  const double removal = std::min(7.0 * heat * air * 0.5 / flow, moisture_in_ - 10.0);
-  const double target_out = moisture_in_ - std::max(0.0, removal);
-  const double target_temp = ambient + (plenum_avg - ambient) * 0.55 * (1.0 - 0.4 * flow) * air;
-  moisture_out_ = Approach(moisture_out_, target_out, 300.0, dt) + Noise(0.01);
-  grain_temp_out_ = Approach(grain_temp_out_, target_temp, 240.0, dt) + Noise(0.03);
+  if (plant_) {
+    plant_->StepGrain(plenum_avg, air, speed_, discharging, dt);
+    moisture_in_ = plant_->MoistureIn();
+    moisture_out_ = plant_->MoistureOut();
+    grain_temp_in_ = plant_->GrainTempIn();
+    grain_temp_out_ = plant_->GrainTempOut();
+  } else {
+    const double mean_in = scenario_.moisture_in / 10.0;
+    moisture_in_ += 0.002 * (mean_in - moisture_in_) * dt + Noise(0.02);
+    grain_temp_in_ += 0.002 * (ambient - grain_temp_in_) * dt + Noise(0.05);
+    const double flow = std::max(speed_, 0.05);
+    const double removal = std::min(7.0 * heat * air * 0.5 / flow, moisture_in_ - 10.0);
+    const double target_out = moisture_in_ - std::max(0.0, removal);
+    const double target_temp = ambient + (plenum_avg - ambient) * 0.55 * (1.0 - 0.4 * flow) * air;
+    moisture_out_ = Approach(moisture_out_, target_out, 300.0, dt) + Noise(0.01);
+    grain_temp_out_ = Approach(grain_temp_out_, target_temp, 240.0, dt) + Noise(0.03);
+  }
 
   if (discharging) {
     const int feet = kLengthFeet[std::clamp(Get(image, f::kDryerLengthCode), 0, 14)];
@@ -380,8 +403,7 @@ void DryerModel::WriteLiveValues(std::uint8_t* image, bool discharging) {
   const double plenum_avg = plenum_sum / fans;
   Put(image, f::kTempReading0, std::lround(grain_temp_out_));
   Put(image, f::kTempReading1, std::lround(plenum_avg));
-  Put(image, f::kTempReading2,
-      std::lround(scenario_.ambient + (plenum_avg - scenario_.ambient) * 0.3));
+  Put(image, f::kTempReading2, std::lround(Ambient() + (plenum_avg - Ambient()) * 0.3));
   Put(image, f::kMoistureIn, std::lround(std::max(0.0, moisture_in_) * 10.0));
   Put(image, f::kMoistureOut, std::lround(std::max(0.0, moisture_out_) * 10.0));
   Put(image, f::kGrainTempIn, std::lround(grain_temp_in_ * 10.0));

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "nodesim/mode_model.h"
+#include "nodesim/plant_model.h"
 #include "nodesim/scenario.h"
 
 namespace nodesim {
@@ -43,6 +45,9 @@ class DryerModel {
   void StepFill(std::uint8_t* image, bool discharging);
   void WriteLiveValues(std::uint8_t* image, bool discharging);
   void ShutDownFromModel(std::uint8_t* image, int node, int warning);
+  // The night's physics and script (scenario night=1): see plant_model.h.
+  void RunNightScript(std::uint8_t* image, double dt);
+  double Ambient() const { return plant_ ? plant_->Ambient() : scenario_.ambient; }
 
   Scenario scenario_;
   std::uint64_t rng_;
@@ -66,6 +71,7 @@ class DryerModel {
   double bushel_fraction_ = 0.0;
   int oog_seconds_ = 0;
   int load_delay_seconds_ = 0;
+  std::optional<PlantModel> plant_;
 };
 
 }  // namespace nodesim
