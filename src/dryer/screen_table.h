@@ -21,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "autostart/auto_start_window.h"
 #include "autostart/batch_window.h"
+#include "autostart/moisture_setpoint.h"
 #include "autostart/status_window.h"
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
@@ -139,7 +141,9 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"BATCH_DRYING_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<autostart::BatchWindowData, autostart::BatchWindowProc>)},
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
+    {"AUTO_START_CONFIG_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<autostart::AutoStartWindowData,
+                                             autostart::AutoStartWindowProc>)},
     {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
 
@@ -149,7 +153,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {101, BuiltDialog(setup::ServeTemperatureKeypad)},
     {165, BuiltDialog(setup::ServeTimerKeypad)},
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
-    {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
+    {225, BuiltDialog(autostart::ServeMoistureSetpoint)},
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
     {612, BuiltDialog(autostart::ServeAutoStartStatus)},
@@ -177,6 +181,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {609, BuiltDialog(warnings::ServeClearQuestion)},
     {610, BuiltDialog(warnings::ServeExportQuestion)},
     {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
+    {224, BuiltDialog(autostart::ServePercentageKeypad)},
 }};
 
 // What a table can have wrong.

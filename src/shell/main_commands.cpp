@@ -150,6 +150,11 @@ void RunAutoStart() {
   if (OpenShellDialog(ShellDialog::kAutoStartSwitchNotice, MainWindow()) != kSwitchNoticeOk) {
     return;
   }
+  ShowAutoStartWindow();
+}
+
+void ShowAutoStartWindow() {
+  ShellState& state = State();
   state.auto_start_active = 1;
   // The auto-start screens edit from what the dryer reports now; the flags
   // stay clear until the operator changes something.
@@ -161,6 +166,14 @@ void RunAutoStart() {
   ui::ShowWindow(WindowOf(WindowId::kSetupSelection), false);
   state.view_refresh_permission.store(0);
   ui::ShowWindow(WindowOf(WindowId::kAutoStartConfig), true);
+}
+
+void LeaveAutoStartWindow() {
+  ShellState& state = State();
+  ui::ShowWindow(WindowOf(WindowId::kAutoStartConfig), false);
+  state.auto_start_active = 0;
+  state.view_refresh_permission.store(1);
+  RestoreMainDisplay();
 }
 
 void OpenMeterRollCommand() {

@@ -158,6 +158,7 @@ enum class ShellDialog : std::uint8_t {
   kClearHistoryQuestion,
   kExportHistoryQuestion,
   kNoFlashDriveQuestion,
+  kPercentageKeypad,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -178,7 +179,8 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
-    {ShellDialog::kAutoStartStatus, 612, "the auto-start button while auto-start is active"},
+    {ShellDialog::kAutoStartStatus, 612,
+     "the auto-start button and the auto-start window while auto-start is active"},
     // The setup menus' targets: opened by the menus through the shell, so
     // that a menu names its target and the table names what serves it.
     {ShellDialog::kBurnerMode, 177, "the setup menu's burner mode button"},
@@ -208,6 +210,7 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kClearHistoryQuestion, 609, "EXIT of the history held for five seconds"},
     {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
     {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
+    {ShellDialog::kPercentageKeypad, 224, "the moisture setpoint window's MODIFY"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ using shell_test::NextMessage;
 
 class SetupFixture : public shell_test::PanelFixture {
  protected:
-  void StartPanel() {
+  // `more` adds a test's own plug-ins to the setup screens.
+  void StartPanel(const std::function<void(shell::PlugIns&)>& more = {}) {
     setup::ResetUnloadRateWarning();
     shell::PlugIns p;
     p.windows[WindowId::kSetupSelection] = ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>;
@@ -65,6 +67,7 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
     p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
     p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
+    if (more) more(p);
     Start(std::move(p));
   }
 

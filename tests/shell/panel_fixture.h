@@ -121,6 +121,23 @@ class PanelFixture : public ::testing::Test {
     });
   }
 
+  // The client area of window `id` as the operator sees it: its part of
+  // the composed screen, with whatever lies over it.
+  draw::Surface ClientPicture(shell::WindowId id) {
+    const draw::Surface shot = H().Screenshot();
+    const draw::Rect r = H().Gui([id] {
+      const ui::Window w = shell::WindowOf(id);
+      const draw::Rect client = ui::GetClientRect(w);
+      const draw::Point at = ui::ClientToScreen(w, {0, 0});
+      return draw::Rect{at.x, at.y, at.x + client.right, at.y + client.bottom};
+    });
+    draw::Surface picture(r.right - r.left, r.bottom - r.top);
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) picture.Set(x - r.left, y - r.top, shot.At(x, y));
+    }
+    return picture;
+  }
+
   int TopDialogTemplate() {
     return H().Gui([] {
       const auto stack = ui::ModalStack();
