@@ -21,7 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "autostart/auto_start_window.h"
 #include "autostart/batch_window.h"
+#include "autostart/moisture_setpoint.h"
+#include "autostart/status_window.h"
 #include "logs/chart_window.h"
 #include "logs/data_logger_setup.h"
 #include "logs/graph_setup_dialog.h"
@@ -38,6 +41,7 @@
 #include "setup/batch_counter_reset.h"
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/five_speed_setup.h"
@@ -137,7 +141,9 @@ inline constexpr std::array<WindowRow, shell::kWindowCount + 1> kWindowScreens =
     {"BATCH_DRYING_WINDOW",
      BuiltScreen(
          platform::ui::ServeWithData<autostart::BatchWindowData, autostart::BatchWindowProc>)},
-    {"AUTO_START_CONFIG_WINDOW", ScreenNotBuilt()},           // autostart/
+    {"AUTO_START_CONFIG_WINDOW",
+     BuiltScreen(platform::ui::ServeWithData<autostart::AutoStartWindowData,
+                                             autostart::AutoStartWindowProc>)},
     {"DRAW_GRAPH_WINDOW", BuiltScreen(logs::GraphPlotProc)},  // logs/
 }};
 
@@ -147,15 +153,17 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {101, BuiltDialog(setup::ServeTemperatureKeypad)},
     {165, BuiltDialog(setup::ServeTimerKeypad)},
     {166, BuiltDialog(setup::ServeMeterRollSpeeds)},
-    {225, DialogNotBuilt()},                         // autostart/: moisture setpoint
+    {225, BuiltDialog(autostart::ServeMoistureSetpoint)},
     {258, BuiltDialog(logs::ServeDataLoggerSetup)},  // logs/: data logger setup
     {614, BuiltDialog(setup::ServeSwitchNotice)},
+    {612, BuiltDialog(autostart::ServeAutoStartStatus)},
     {599, BuiltDialog(setup::ServeBatchCounterReset)},
     {615, BuiltDialog(setup::ServeLanguageSelection)},
     {164, BuiltDialog(setup::ServeHardwareSetup)},
     {513, BuiltDialog(setup::ServeUnloadParameters)},
     {514, BuiltDialog(setup::ServePlenumManager)},
     {512, BuiltDialog(setup::ServeDryingModeSelection)},
+    {515, BuiltDialog(setup::ServeContinuousFlowSetup)},
     {435, BuiltDialog(setup::ServeFiveSpeedSetup)},
     {516, BuiltDialog(setup::ServeStagedBatchSetup)},
     {196, BuiltDialog(logs::ServeGraphSetup)},  // logs/: graph setup
@@ -173,6 +181,7 @@ inline constexpr std::array<DialogRow, shell::kShellDialogCount> kDialogScreens 
     {609, BuiltDialog(warnings::ServeClearQuestion)},
     {610, BuiltDialog(warnings::ServeExportQuestion)},
     {611, BuiltDialog(warnings::ServeNoDriveQuestion)},
+    {224, BuiltDialog(autostart::ServePercentageKeypad)},
 }};
 
 // What a table can have wrong.

@@ -64,7 +64,10 @@ inline constexpr RedrawRow kRedrawTable[] = {
     // The unload status window and its buttons: speed, unload rate, total.
     {{{{164, 167}, {173, 174}, {197, 198}}}, Screens(Screen::kUnloadSpeedButton)},
     {{{{89, 94}, {184, 184}}}, Screens(Screen::kLineGraphButtons, Screen::kUnloadStatus)},
-    {{{{131, 136}, {168, 168}, {171, 171}, {280, 280}, {281, 281}, {288, 288}, {295, 303}}},
+    // The auto-start status window: fan/heater states, unload, the sequence
+    // state, and the whole table with its length, time left and unload start
+    // (the marker moves with the time left).
+    {{{{131, 136}, {168, 168}, {171, 172}, {280, 280}, {281, 281}, {288, 288}, {294, 323}}},
      Screens(Screen::kAutoStartStatus)},
     {{{{149, 154}}}, Screens(Screen::kLineGraph, Screen::kTemperatureSetpoints)},
     {{{{155, 158}, {197, 197}}},

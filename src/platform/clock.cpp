@@ -1,28 +1,41 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
 #include "platform/calendar.h"
 #include "platform/clock_setting.h"
+#include "platform/time_scale.h"
 #include "platform/virtual_clock.h"
 
 namespace platform {
 namespace {
 
+// How many times faster than real time the program's time runs
+// (time_scale.h); anything but a whole number from 1 to 1000 is 1.
+int TimeScaleFromEnvironment() {
+  const char* text = std::getenv(kTimeScaleVariable);
+  if (text == nullptr || *text == '\0') return 1;
+  char* end = nullptr;
+  const long scale = std::strtol(text, &end, 10);
+  return *end == '\0' && scale >= 1 && scale <= 1000 ? static_cast<int>(scale) : 1;
+}
+
 // The real clock: steady_clock for time spans, the system clock plus the
-// operator's setting for the local time.
+// operator's setting for the local time. With a time scale above 1 both run
+// that many times faster from the moment the clock is first used.
 class RealClock : public Clock {
  public:
-  Millis NowMs() const override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  }
+  RealClock() : scale_(TimeScaleFromEnvironment()), start_(SteadyMs()) {}
+
+  Millis NowMs() const override { return start_ + (SteadyMs() - start_) * scale_; }
 
   void Sleep(Millis ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(RealSpan(ms)));
   }
 
   bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Millis deadline,
@@ -32,14 +45,34 @@ class RealClock : public Clock {
       return true;
     }
     const Millis left = deadline - NowMs();
-    return cv.wait_for(lock, std::chrono::milliseconds(left > 0 ? left : 0), ready);
+    return cv.wait_for(lock, std::chrono::milliseconds(left > 0 ? RealSpan(left) : 0), ready);
   }
 
   // The operator's setting (system clock or kept offset) lives in the
   // clock setting, which can be tested without the machine's clock.
-  LocalTime Local() const override { return RealClockSetting().Local(); }
+  LocalTime Local() const override {
+    if (scale_ == 1) return RealClockSetting().Local();
+    return FromCalendarMs(ToCalendarMs(RealClockSetting().Local()) + ScaledExtraMs());
+  }
 
-  Status SetLocal(const LocalTime& t) override { return RealClockSetting().Set(t); }
+  Status SetLocal(const LocalTime& t) override {
+    if (scale_ == 1 || !IsValidDate(t)) return RealClockSetting().Set(t);
+    return RealClockSetting().Set(FromCalendarMs(ToCalendarMs(t) - ScaledExtraMs()));
+  }
+
+ private:
+  static Millis SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+  // A span of this clock's time in real milliseconds, at least 1 for any
+  // positive span so that a short wait never turns into a busy loop.
+  Millis RealSpan(Millis ms) const { return std::max<Millis>(1, (ms + scale_ - 1) / scale_); }
+  // How far this clock has run ahead of the real one.
+  Millis ScaledExtraMs() const { return (SteadyMs() - start_) * (scale_ - 1); }
+
+  const int scale_;
+  const Millis start_;
 };
 
 RealClock& TheRealClock() {

@@ -31,6 +31,10 @@ void CommitBitsIfChanged(f::LinkState& link, f::Field field, std::uint8_t mask, 
   f::CommitBits(link, field, mask, bits);
 }
 
+std::uint8_t StartByte(const f::LinkState& link, f::Field field) {
+  return static_cast<std::uint8_t>(f::StartValue(link, field));
+}
+
 void RefreshRequested(f::LinkState& link, f::Field field, int index) {
   if (Pending(link, field, index)) return;
   const f::StatusSnapshot s = link.status.Snapshot();

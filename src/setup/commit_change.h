@@ -22,6 +22,10 @@ void CommitIfChanged(dryer_link::LinkState& link, dryer_link::Field field, std::
 void CommitBitsIfChanged(dryer_link::LinkState& link, dryer_link::Field field, std::uint8_t mask,
                          std::uint8_t bits);
 
+// The byte an editor starts from: the request still on its way, else the
+// dryer's own value.
+std::uint8_t StartByte(const dryer_link::LinkState& link, dryer_link::Field field);
+
 // Copies the status copy into the requested slot of `field`'s item unless a
 // request for it is on its way (then the operator's request stays).
 void RefreshRequested(dryer_link::LinkState& link, dryer_link::Field field, int index = 0);

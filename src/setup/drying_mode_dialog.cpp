@@ -83,10 +83,6 @@ const ui::DialogTemplate& ModeTemplate() {
   return t;
 }
 
-std::uint8_t StartByte(f::Field field) {
-  return static_cast<std::uint8_t>(f::StartValue(shell::State().link, field));
-}
-
 // The indicators and enable states from the choice, at every paint and
 // after every choice. A QX SERIES dryer has no staged batch: its choice is
 // forced back to continuous flow.
@@ -156,9 +152,9 @@ int MoistureSetupOf(std::uint8_t drying_mode) {
 
 int ServeDryingModeSelection(const shell::DialogRequest& request) {
   ModeChoice choice;
-  choice.drying_mode = StartByte(f::kDryingMode);
-  choice.mc_mode_flags = StartByte(f::kMcModeFlags);
-  choice.mc_config = StartByte(f::kMcConfig);
+  choice.drying_mode = StartByte(shell::State().link, f::kDryingMode);
+  choice.mc_mode_flags = StartByte(shell::State().link, f::kMcModeFlags);
+  choice.mc_config = StartByte(shell::State().link, f::kMcConfig);
   return ui::DialogBox(ModeTemplate(), request.owner,
                        [&choice](ui::Window d, const ui::Message& m) {
                          switch (m.id) {

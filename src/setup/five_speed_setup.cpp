@@ -8,6 +8,7 @@
 #include "lang/string_table.h"
 #include "link/setting_editor.h"
 #include "link/status_frame.h"
+#include "platform/draw/canvas.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls/control_calls.h"
 #include "platform/ui/dialog.h"
@@ -43,6 +44,21 @@ constexpr std::array<int, 5> kRowLabels = {1448, 1449, 1452, 1450, 1451};
 constexpr std::array<int, 5> kBandFields = {1151, 1152, 1153, 1154, 1155};
 constexpr std::array<int, 5> kOffsetFields = {1150, 1149, 1148, 1147, 1146};
 constexpr std::array<int, 4> kActualFields = {1160, 1159, 1158, 1156};
+
+// Top of a row's fields in dialog units; the label sits in the middle of it.
+constexpr int RowTop(int row) {
+  return 34 + row * 25;
+}
+constexpr int kLabelTop = 3;  // a shorter label than the fields, inside the red mark
+constexpr int kLabelHeight = 8;
+constexpr int kFieldHeight = 13;
+
+// The red marks of the selected rows, in pixels of the client area.
+constexpr platform::draw::Color kSelectionRed{250, 0, 0};
+constexpr int kSelectionPen = 3;
+constexpr int kSelectionLeft = 155;
+constexpr int kSelectionRight = 412;
+constexpr int kSelectionHeight = 20;
 
 constexpr int kCaptionString = 395;
 constexpr int kMoistureGroupString = 38;
@@ -101,14 +117,16 @@ const ui::DialogTemplate& FiveSpeedTemplate() {
         u"POSITIVE OUTER LIMIT", u"POSITIVE INNER LIMIT", u"SETPOINT", u"NEGATIVE INNER LIMIT",
         u"NEGATIVE OUTER LIMIT"};
     for (int row = 0; row < 5; ++row) {
-      const int y = 34 + row * 25;
-      d.items.push_back(Label(labels[row], kRowLabels[row], 92, y + 2, 140, 9, ui::kStaticCenter));
-      d.items.push_back(ValueField(kBandFields[row], 15, y, 62, 13));
+      const int y = RowTop(row);
+      d.items.push_back(Label(labels[row], kRowLabels[row], 92, y + kLabelTop, 140, kLabelHeight,
+                              ui::kStaticCenter));
+      d.items.push_back(ValueField(kBandFields[row], 15, y, 62, kFieldHeight));
       if (row == 2) {
-        d.items.push_back(ValueField(kOffsetFields[row], 244, y, 69, 13));
+        d.items.push_back(ValueField(kOffsetFields[row], 244, y, 69, kFieldHeight));
       } else {
-        d.items.push_back(ValueField(kOffsetFields[row], 244, y, 33, 13));
-        d.items.push_back(ValueField(kActualFields[row < 2 ? row : row - 1], 280, y, 33, 13));
+        d.items.push_back(ValueField(kOffsetFields[row], 244, y, 33, kFieldHeight));
+        d.items.push_back(
+            ValueField(kActualFields[row < 2 ? row : row - 1], 280, y, 33, kFieldHeight));
       }
     }
     return d;
@@ -139,6 +157,24 @@ void ShowValues(ui::Window dialog, const FiveSpeedData& data) {
   }
   for (int i = 0; i < 4; ++i) {
     ui::SetItemText(dialog, kActualFields[i], platform::Utf8ToUtf16(rows.actual[i]));
+  }
+}
+
+// The two rows being edited (outer or inner, above and below the setpoint)
+// framed in red around their labels, so the operator sees what INC and DEC
+// will move before pressing them.
+void PaintSelection(platform::draw::Canvas& canvas) {
+  namespace draw = platform::draw;
+  const std::array<int, 2> rows = g_selection == FiveSpeedSelection::kOuter
+                                      ? std::array<int, 2>{0, 4}
+                                      : std::array<int, 2>{1, 3};
+  for (const int row : rows) {
+    const int middle = (ui::DialogUnitsToPixels(RowTop(row)) +
+                        ui::DialogUnitsToPixels(RowTop(row) + kFieldHeight)) /
+                       2;
+    const int top = middle - kSelectionHeight / 2;
+    canvas.Rectangle({kSelectionLeft, top, kSelectionRight, top + kSelectionHeight},
+                     {kSelectionRed, kSelectionPen}, draw::kNoBrush);
   }
 }
 
@@ -275,7 +311,8 @@ int ServeFiveSpeedSetup(const shell::DialogRequest& request) {
             return true;
           case ui::MessageId::kPaint:
             ShowTexts(d);
-            return false;
+            if (m.canvas) PaintSelection(*m.canvas);
+            return true;
           case ui::MessageId::kCommand:
             return OnCommand(d, data, m.param1);
           default:

@@ -79,23 +79,28 @@ ui::DialogItem GridHeading(int id, int x, int y) {
           std::uint32_t{ui::kStyleVisible} | ui::kStaticCenter};
 }
 
-int RunKeypad(const ui::DialogTemplate& keypad, ui::Window owner,
-              const std::function<void(ui::Window)>& set_texts,
-              const std::function<void(draw::Canvas&)>& paint,
-              const std::function<void(ui::Window, int)>& command) {
+int RunKeypad(const ui::DialogTemplate& keypad, ui::Window owner, int accept_id, int cancel_id,
+              const KeypadHandlers& handlers) {
   return ui::DialogBox(keypad, owner, [&](ui::Window dialog, const ui::Message& m) {
     switch (m.id) {
       case ui::MessageId::kInitDialog:
-        set_texts(dialog);
+        handlers.set_texts(dialog);
         ui::CenterWindow(dialog, ui::GetOwner(dialog));
         return true;
       case ui::MessageId::kPaint:
-        set_texts(dialog);
-        if (m.canvas) paint(*m.canvas);
+        handlers.set_texts(dialog);
+        if (m.canvas) handlers.paint(*m.canvas);
         return true;
-      case ui::MessageId::kCommand:
-        command(dialog, m.param1);
+      case ui::MessageId::kCommand: {
+        const int id = m.param1;
+        if (handlers.press(id)) {
+          ui::InvalidateRect(dialog, kValueBox, false);
+        } else if (id == accept_id || id == cancel_id) {
+          if (id == accept_id) handlers.accept(dialog);
+          ui::EndDialog(dialog, id);
+        }
         return true;
+      }
       default:
         return false;
     }

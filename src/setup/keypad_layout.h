@@ -40,14 +40,23 @@ void AddKeyGrid(std::vector<platform::ui::DialogItem>& items, const std::array<i
 // DEFAULT, ACCEPT and CANCEL down the right of the dialog.
 void AddCommandKeys(std::vector<platform::ui::DialogItem>& items, int default_id, int accept_id,
                     int cancel_id);
-// Runs a keypad modally over `owner`, centred on it: `set_texts` when it
-// opens and at every paint (a language change shows at once), `paint` for
-// the value and the information, `command` for every key. Returns what
-// `command` ended it with.
-int RunKeypad(const platform::ui::DialogTemplate& keypad, platform::ui::Window owner,
-              const std::function<void(platform::ui::Window)>& set_texts,
-              const std::function<void(platform::draw::Canvas&)>& paint,
-              const std::function<void(platform::ui::Window, int)>& command);
+// What makes one keypad different from the other: its texts (set when it
+// opens and at every paint, so a language change shows at once), how it
+// paints its value and information, the keys that change the entry, and
+// what ACCEPT commits.
+struct KeypadHandlers {
+  std::function<void(platform::ui::Window)> set_texts;
+  std::function<void(platform::draw::Canvas&)> paint;
+  // Digits, DELETE, CLEAR, DEFAULT...: true when `id` is one of the
+  // keypad's keys (it has changed the entry, so the value box repaints).
+  std::function<bool(int)> press;
+  // ACCEPT: checks and commits the entry; the keypad closes after it.
+  std::function<void(platform::ui::Window)> accept;
+};
+// Runs a keypad modally over `owner`, centred on it, until ACCEPT or
+// CANCEL (`accept_id`, `cancel_id`) closes it; returns the id that did.
+int RunKeypad(const platform::ui::DialogTemplate& keypad, platform::ui::Window owner, int accept_id,
+              int cancel_id, const KeypadHandlers& handlers);
 
 // A heading over a grid, in dialog units.
 platform::ui::DialogItem GridHeading(int id, int x, int y);

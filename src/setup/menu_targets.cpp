@@ -27,7 +27,8 @@ void OpenOption(ui::Window menu) {
 
 const std::array<MenuDialog, 18> kMenuDialogs = {{
     {512, "drying mode selection", OpenShell<shell::ShellDialog::kDryingModeSelection>},
-    {kContinuousFlowSetup, "continuous flow setup: not built yet", nullptr},
+    {kContinuousFlowSetup, "continuous flow setup",
+     OpenShell<shell::ShellDialog::kContinuousFlowSetup>},
     {kStagedBatchSetup, "staged batch setup", OpenShell<shell::ShellDialog::kStagedBatchSetup>},
     {kFiveSpeedSetup, "five-speed moisture control setup",
      OpenShell<shell::ShellDialog::kFiveSpeedSetup>},

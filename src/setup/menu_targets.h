@@ -17,7 +17,7 @@ namespace setup {
 // What pressing a menu button does.
 enum class MenuAction : std::uint8_t {
   kOpenDialog,  // the dialog of `dialog` (or of the rule below for 34883, 34867)
-  kAutoStart,   // the main window's auto-start opening sequence
+  kAutoStart,   // the auto-start window's opening sequence
   kToExtended,  // setup menu -> extended setup menu
   kLeaveSetup,  // setup menu -> main display
   kToSetup,     // extended setup menu -> setup menu

@@ -115,8 +115,9 @@ void OnMenuCommand(ui::Window menu, int control_id) {
       break;
     }
     case MenuAction::kAutoStart:
-      // The opening sequence belongs to the main window; it hides this menu.
-      ui::PostMessage(shell::MainWindow(), ui::CommandMessage(shell::kCmdAutoStart));
+      // The opening sequence belongs to the auto-start window; it hides
+      // this menu when it shows itself.
+      ui::PostCommand(shell::WindowOf(shell::WindowId::kAutoStartConfig), shell::kCmdOpenAutoStart);
       break;
     case MenuAction::kToExtended:
       SwitchMenus(shell::WindowId::kSetupSelection, shell::WindowId::kExtendedSetupSelection);

@@ -130,10 +130,6 @@ struct BatchSetup {
   ui::Window outer;  // the drying mode selection, when opened from it
 };
 
-std::uint8_t StartByte(f::Field field) {
-  return static_cast<std::uint8_t>(f::StartValue(shell::State().link, field));
-}
-
 bool SeveralFans() {
   return shell::State().link.status.Snapshot().Byte(f::kFhCountCode) != 0;
 }
@@ -180,24 +176,39 @@ void ShowCriteriaText(ui::Window d, const BatchSetup& s) {
   SetItemString(d, kCriteriaText, CriteriaString(s.mc_mode_flags));
 }
 
-void ShowValues(ui::Window d) {
-  std::uint8_t time[2] = {};
-  f::ItemStartBytes(shell::State().link, f::ItemFor(f::kDryingSetup), time);
+// The two limits the keypads edit and commit themselves: the maximum time
+// (minutes, seconds) and the maximum grain temperature (LE16). Shown and
+// sent again on ACCEPT from the same start bytes.
+enum Limit : std::size_t { kMaxTime, kMaxGrain };
+constexpr std::array<f::Field, 2> kLimitFields = {f::kDryingSetup, f::kDryingSetup2};
+using LimitBytes = std::array<std::array<std::uint8_t, 2>, kLimitFields.size()>;
+
+LimitBytes LimitStartBytes(const f::LinkState& link) {
+  LimitBytes bytes = {};
+  for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
+    f::ItemStartBytes(link, f::ItemFor(kLimitFields[i]), bytes[i].data());
+  }
+  return bytes;
+}
+
+void ShowText(ui::Window d, int id, const char* pattern, int a, int b = 0) {
   char text[16];
-  std::snprintf(text, sizeof text, "%03d:%02d", time[0], time[1]);
-  ui::SetItemText(d, kMaxTimeValue,
-                  std::u16string(text, text + std::char_traits<char>::length(text)));
-  const long long grain = f::StartValue(shell::State().link, f::kDryingSetup2);
-  std::snprintf(text, sizeof text, "%lld F", grain);
-  ui::SetItemText(d, kMaxGrainValue,
-                  std::u16string(text, text + std::char_traits<char>::length(text)));
+  std::snprintf(text, sizeof text, pattern, a, b);
+  ui::SetItemText(d, id, std::u16string(text, text + std::char_traits<char>::length(text)));
+}
+
+void ShowValues(ui::Window d) {
+  const LimitBytes limits = LimitStartBytes(shell::State().link);
+  ShowText(d, kMaxTimeValue, "%03d:%02d", limits[kMaxTime][0], limits[kMaxTime][1]);
+  ShowText(d, kMaxGrainValue, "%d F",
+           static_cast<std::int16_t>(limits[kMaxGrain][0] | limits[kMaxGrain][1] << 8));
 }
 
 // Every indicator and enable state again from the requested values.
 void Show(ui::Window d, BatchSetup& s) {
   SetItemTexts(d, kCaptionString, kTexts);
   SetItemString(d, kAccept, kAcceptString);
-  if ((s.mc_mode_flags & kModeChoiceBit) && (StartByte(f::kDryingMode) & 1)) {
+  if ((s.mc_mode_flags & kModeChoiceBit) && (StartByte(shell::State().link, f::kDryingMode) & 1)) {
     s.mc_mode_flags = static_cast<std::uint8_t>(s.mc_mode_flags & ~kDualPlenum);
   }
   const bool dual = (s.mc_mode_flags & kDualPlenum) && !SeveralFans();
@@ -354,13 +365,12 @@ void CommitChanges(const BatchSetup& s) {
   CommitBitsIfChanged(link, f::kPanelOptions, kSafetyBits, s.panel_options);
   // The limits were committed by their keypads; a value that still
   // differs from the dryer's is sent again.
-  for (f::Field field : {f::kDryingSetup, f::kDryingSetup2}) {
-    const int item = f::ItemFor(field);
-    std::uint8_t start[2] = {};
-    f::ItemStartBytes(link, item, start);
-    const auto status = link.status.Snapshot();
-    if (start[0] != status.Byte(field.At(0)) || start[1] != status.Byte(field.At(0) + 1)) {
-      f::CommitItem(link, item, start);
+  const LimitBytes limits = LimitStartBytes(link);
+  const auto status = link.status.Snapshot();
+  for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
+    const int offset = kLimitFields[i].At(0);
+    if (limits[i][0] != status.Byte(offset) || limits[i][1] != status.Byte(offset + 1)) {
+      f::CommitItem(link, f::ItemFor(kLimitFields[i]), limits[i]);
     }
   }
 }
@@ -474,10 +484,10 @@ const ui::DialogTemplate& BatchTemplate() {
 
 int ServeStagedBatchSetup(const shell::DialogRequest& request) {
   BatchSetup s;
-  s.mc_state = StartByte(f::kMcState);
-  s.mc_config = StartByte(f::kMcConfig);
-  s.mc_mode_flags = StartByte(f::kMcModeFlags);
-  s.panel_options = StartByte(f::kPanelOptions);
+  s.mc_state = StartByte(shell::State().link, f::kMcState);
+  s.mc_config = StartByte(shell::State().link, f::kMcConfig);
+  s.mc_mode_flags = StartByte(shell::State().link, f::kMcModeFlags);
+  s.panel_options = StartByte(shell::State().link, f::kPanelOptions);
   if (!request.owner.IsNull() && ui::GetDialogTemplateId(request.owner) == kDryingModeTemplate) {
     s.outer = request.owner;
   }

@@ -82,21 +82,17 @@ int DigitOf(int id) {
   return id == kTemperatureDeleteKey ? kTemperatureDelete : -1;
 }
 
-void OnCommand(Keypad& k, ui::Window dialog, int id) {
+bool Press(Keypad& k, int id) {
   if (const int key = DigitOf(id); key >= 0) {
     PressTemperatureKey(k.entry, key);
   } else if (id == kTemperatureClear) {
     ClearTemperature(k.entry);
   } else if (id == kTemperatureDefault) {
     PressTemperatureDefault(k.entry, k.request.default_value, k.units);
-  } else if (id == kTemperatureAccept || id == kTemperatureCancel) {
-    if (id == kTemperatureAccept) Accept(k, dialog);
-    ui::EndDialog(dialog, id);
-    return;
   } else {
-    return;
+    return false;
   }
-  ui::InvalidateRect(dialog, kValueBox, false);
+  return true;
 }
 
 }  // namespace
@@ -105,8 +101,9 @@ int ServeTemperatureKeypad(const shell::DialogRequest& request) {
   const look::Units units = look::PanelUnits(shell::State().link);
   Keypad k{request.temperature, units, StartTemperatureEntry(request.temperature.current, units)};
   return RunKeypad(
-      KeypadTemplate(), request.owner, SetTexts, [&k](draw::Canvas& canvas) { Paint(k, canvas); },
-      [&k](ui::Window dialog, int id) { OnCommand(k, dialog, id); });
+      KeypadTemplate(), request.owner, kTemperatureAccept, kTemperatureCancel,
+      {SetTexts, [&k](draw::Canvas& canvas) { Paint(k, canvas); },
+       [&k](int id) { return Press(k, id); }, [&k](ui::Window dialog) { Accept(k, dialog); }});
 }
 
 }  // namespace setup

@@ -104,21 +104,17 @@ bool PadKey(int id, TimerPad& pad, int& key) {
   return false;
 }
 
-void OnCommand(Keypad& k, ui::Window dialog, int id) {
+bool Press(Keypad& k, int id) {
   TimerPad pad;
   int key;
   if (PadKey(id, pad, key)) {
     PressTimerKey(k.entry, pad, key);
   } else if (id == kTimerDefault) {
     PressTimerDefault(k.entry, k.request.default_value);
-  } else if (id == kTimerAccept || id == kTimerCancel) {
-    if (id == kTimerAccept) Accept(k, dialog);
-    ui::EndDialog(dialog, id);
-    return;
   } else {
-    return;
+    return false;
   }
-  ui::InvalidateRect(dialog, kValueBox, false);
+  return true;
 }
 
 }  // namespace
@@ -126,8 +122,9 @@ void OnCommand(Keypad& k, ui::Window dialog, int id) {
 int ServeTimerKeypad(const shell::DialogRequest& request) {
   Keypad k{request.timer, StartTimerEntry(request.timer.current)};
   return RunKeypad(
-      KeypadTemplate(), request.owner, SetTexts, [&k](draw::Canvas& canvas) { Paint(k, canvas); },
-      [&k](ui::Window dialog, int id) { OnCommand(k, dialog, id); });
+      KeypadTemplate(), request.owner, kTimerAccept, kTimerCancel,
+      {SetTexts, [&k](draw::Canvas& canvas) { Paint(k, canvas); },
+       [&k](int id) { return Press(k, id); }, [&k](ui::Window dialog) { Accept(k, dialog); }});
 }
 
 }  // namespace setup

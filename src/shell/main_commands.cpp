@@ -136,7 +136,11 @@ void RunMiscDialogue() {
 void RunAutoStart() {
   ShellState& state = State();
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) return;
+  // A sequence already asked for: show how far it has come.
+  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) {
+    OpenShellDialog(ShellDialog::kAutoStartStatus, MainWindow());
+    return;
+  }
   if ((s.Byte(f::kRunFlags) & f::kRunDryerRuns) != 0) {
     ui::MessageBox(MainWindow(), kAutoStartRunningText, kAutoStartRunningCaption,
                    {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kNone});
@@ -146,6 +150,11 @@ void RunAutoStart() {
   if (OpenShellDialog(ShellDialog::kAutoStartSwitchNotice, MainWindow()) != kSwitchNoticeOk) {
     return;
   }
+  ShowAutoStartWindow();
+}
+
+void ShowAutoStartWindow() {
+  ShellState& state = State();
   state.auto_start_active = 1;
   // The auto-start screens edit from what the dryer reports now; the flags
   // stay clear until the operator changes something.
@@ -157,6 +166,14 @@ void RunAutoStart() {
   ui::ShowWindow(WindowOf(WindowId::kSetupSelection), false);
   state.view_refresh_permission.store(0);
   ui::ShowWindow(WindowOf(WindowId::kAutoStartConfig), true);
+}
+
+void LeaveAutoStartWindow() {
+  ShellState& state = State();
+  ui::ShowWindow(WindowOf(WindowId::kAutoStartConfig), false);
+  state.auto_start_active = 0;
+  state.view_refresh_permission.store(1);
+  RestoreMainDisplay();
 }
 
 void OpenMeterRollCommand() {

@@ -26,6 +26,11 @@ inline constexpr int kCmdMisc = 34821;
 inline constexpr int kCmdOpenMeterRoll = 34822;
 inline constexpr int kCmdDefaultsPrompt = 34823;
 inline constexpr int kCmdAutoStart = 37011;
+// The setup menu's auto-start command (its button's id). The menu hands it
+// to AUTO_START_CONFIG_WINDOW, whose own opening sequence differs from the
+// main window's: the notice comes first, and auto-start already active
+// leads to its status window.
+inline constexpr int kCmdOpenAutoStart = 36996;
 
 enum class MainButton : std::uint8_t { kTimers, kTemps, kSetup, kView, kMisc, kAutoStart, kCount };
 inline constexpr int kMainButtonCount = static_cast<int>(MainButton::kCount);
@@ -94,6 +99,16 @@ void RestoreMainDisplay();
 void OnMainCommand(int command);
 void RunMiscDialogue();
 void RunAutoStart();
+// The last step of both auto-start opening sequences: sets the
+// auto-start-active flag, seeds the requested `auto_start_flags` and
+// `auto_start_aux` from the status copy (flags left clear), hides the main
+// display, the warning window and the setup menu, clears the view-refresh
+// permission and shows AUTO_START_CONFIG_WINDOW.
+void ShowAutoStartWindow();
+// The way back from AUTO_START_CONFIG_WINDOW: hides it, clears the
+// auto-start-active flag, gives back the view-refresh permission and
+// brings the main display back.
+void LeaveAutoStartWindow();
 void OpenMeterRollCommand();
 
 // Forgets the handles (tests that start a new desktop).

@@ -133,6 +133,7 @@ enum class ShellDialog : std::uint8_t {
   kMoistureSetpoint,
   kDataLoggerSetup,
   kAutoStartSwitchNotice,
+  kAutoStartStatus,
   kBurnerMode,
   kBurnerDifferential,
   kDiagnostics,
@@ -146,6 +147,7 @@ enum class ShellDialog : std::uint8_t {
   kUnloadParameters,
   kPlenumManager,
   kDryingModeSelection,
+  kContinuousFlowSetup,
   kFiveSpeedSetup,
   kStagedBatchSetup,
   kGraphSetup,
@@ -156,6 +158,7 @@ enum class ShellDialog : std::uint8_t {
   kClearHistoryQuestion,
   kExportHistoryQuestion,
   kNoFlashDriveQuestion,
+  kPercentageKeypad,
   kCount,
 };
 inline constexpr int kShellDialogCount = static_cast<int>(ShellDialog::kCount);
@@ -176,6 +179,8 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kDataLoggerSetup, 258,
      "the main window, when the second tick finds the long-term log nearly full"},
     {ShellDialog::kAutoStartSwitchNotice, 614, "the auto-start button"},
+    {ShellDialog::kAutoStartStatus, 612,
+     "the auto-start button and the auto-start window while auto-start is active"},
     // The setup menus' targets: opened by the menus through the shell, so
     // that a menu names its target and the table names what serves it.
     {ShellDialog::kBurnerMode, 177, "the setup menu's burner mode button"},
@@ -191,6 +196,8 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kUnloadParameters, 513, "the setup menu's unload parameters button"},
     {ShellDialog::kPlenumManager, 514, "the setup menu's plenum temperature manager button"},
     {ShellDialog::kDryingModeSelection, 512, "the setup menu's drying mode button"},
+    {ShellDialog::kContinuousFlowSetup, 515,
+     "the setup menu's moisture control button and the drying mode selection"},
     {ShellDialog::kFiveSpeedSetup, 435, "the continuous flow setup's 5 SPEED SETUP"},
     {ShellDialog::kStagedBatchSetup, 516,
      "the setup menu's moisture-control setup button, and the drying mode selection"},
@@ -203,6 +210,7 @@ inline constexpr std::array<ShellDialogSpec, kShellDialogCount> kShellDialogs = 
     {ShellDialog::kClearHistoryQuestion, 609, "EXIT of the history held for five seconds"},
     {ShellDialog::kExportHistoryQuestion, 610, "the history's COPY TO USB"},
     {ShellDialog::kNoFlashDriveQuestion, 611, "the history's COPY TO USB without a drive"},
+    {ShellDialog::kPercentageKeypad, 224, "the moisture setpoint window's MODIFY"},
 }};
 
 constexpr int DialogNumber(ShellDialog dialog) {

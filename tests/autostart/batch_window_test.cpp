@@ -124,20 +124,7 @@ class BatchWindowTest : public shell_test::PanelFixture {
   }
 
   // The batch window alone, as the operator sees it.
-  draw::Surface WindowPicture() {
-    const draw::Surface shot = H().Screenshot();
-    const draw::Rect r = H().Gui([] {
-      const ui::Window w = shell::WindowOf(shell::WindowId::kBatchDrying);
-      const draw::Rect client = ui::GetClientRect(w);
-      const draw::Point at = ui::ClientToScreen(w, {0, 0});
-      return draw::Rect{at.x, at.y, at.x + client.right, at.y + client.bottom};
-    });
-    draw::Surface picture(r.right - r.left, r.bottom - r.top);
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) picture.Set(x - r.left, y - r.top, shot.At(x, y));
-    }
-    return picture;
-  }
+  draw::Surface WindowPicture() { return ClientPicture(shell::WindowId::kBatchDrying); }
 
   // The client pixel (x, y) of the batch window.
   draw::Color At(int x, int y) {

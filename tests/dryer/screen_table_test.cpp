@@ -1,5 +1,5 @@
 // The screen table: the check finds every kind of hole in a table, and the
-// program's own table starts a panel whose unbuilt screens keep their look.
+// program's own table starts a panel whose dialogs open through the shell.
 #include "dryer/screen_table.h"
 
 #include <gtest/gtest.h>
@@ -114,18 +114,10 @@ TEST(ScreenTableCheckTest, EveryWindowAndDialogOfTheShellGetsItsEntry) {
 
 class ProgramTableTest : public shell_test::PanelFixture {};
 
-TEST_F(ProgramTableTest, UnbuiltScreensKeepTheirLookAndTheShellsPromptStillOpens) {
+// Every window of the set has its screen now; a built dialog of the table
+// still opens through the shell.
+TEST_F(ProgramTableTest, ABuiltDialogOfTheTableOpens) {
   Start(PanelPlugIns());
-  // The auto-start window is not built: shown, it keeps its caption and
-  // its background, nothing drawn on it.
-  const ui::Window auto_start = shell::WindowOf(shell::WindowId::kAutoStartConfig);
-  H().Gui([auto_start] { ui::ShowWindow(auto_start, true); });
-  H().Settle();
-  ASSERT_TRUE(Visible(shell::WindowId::kAutoStartConfig));
-  EXPECT_EQ(H().Pixel(300, 200), shell::Spec(shell::WindowId::kAutoStartConfig).background);
-  EXPECT_EQ(H().Gui([auto_start] { return ui::GetWindowText(auto_start); }),
-            shell::Spec(shell::WindowId::kAutoStartConfig).caption);
-
   // A built dialog of the table opens: the knob's request brings up the
   // meter roll screen, which tracks its window until CANCEL closes it.
   state_.link.open_meter_roll_request.store(1);

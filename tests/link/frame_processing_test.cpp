@@ -106,7 +106,7 @@ const RedrawRow kExpectedRedraws[] = {
     {{{8, 8}, {59, 70}, {257, 257}, {260, 261}, {266, 266}}, {Screen::kCustomView}},
     {{{164, 167}, {173, 174}, {197, 198}}, {Screen::kUnloadSpeedButton}},
     {{{89, 94}, {184, 184}}, {Screen::kLineGraphButtons, Screen::kUnloadStatus}},
-    {{{131, 136}, {168, 168}, {171, 171}, {280, 281}, {288, 288}, {295, 303}},
+    {{{131, 136}, {168, 168}, {171, 172}, {280, 281}, {288, 288}, {294, 323}},
      {Screen::kAutoStartStatus}},
     {{{149, 154}}, {Screen::kLineGraph, Screen::kTemperatureSetpoints}},
     {{{155, 158}, {197, 197}},

@@ -19,11 +19,7 @@
 namespace setup_test {
 namespace {
 
-// Items and controls of the dialog.
-constexpr int kDryingModeItem = 6;
-constexpr int kMcStateItem = 51;
-constexpr int kMcConfigItem = 62;
-constexpr int kMcModeFlagsItem = 75;
+// Controls of the dialog.
 constexpr int kContinuous = 1298;
 constexpr int kBatch = 1299;
 constexpr int kContinuousMark = 1297;
@@ -50,10 +46,6 @@ class DryingModeTest : public SetupFixture {
   void Reopen() {
     Press(setup::kDryingModeButton);
     ASSERT_EQ(TopDialogTemplate(), setup::kDryingModeTemplate);
-  }
-  bool ItemEnabled(int id) {
-    const ui::Window control = Control(id);
-    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 };
 
@@ -102,24 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"continuous again", 0, 0x00, kContinuous, 1, 0x00, 0, false},
         ChoiceCase{"batch again", 1, 0x0A, kBatch, 6, 0x02, 1, false}),
     shell_test::CaseName{});
-
-// The items of the next command message by frame offset, as the link
-// would send them now.
-std::map<int, std::vector<std::uint8_t>> NextMessage(f::LinkState& link) {
-  std::array<std::uint8_t, f::kTransmitBufferSize> buffer{};
-  std::map<int, std::vector<std::uint8_t>> items;
-  if (!f::BuildCommandMessage(link, buffer.data())) return items;
-  std::size_t at = 2;
-  for (int i = 0; i < buffer[1]; ++i) {
-    const int offset = buffer[at] << 8 | buffer[at + 1];
-    const std::size_t length = buffer[at + 2];
-    at += f::kItemHeaderSize;
-    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
-                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
-  }
-  return items;
-}
 
 TEST_F(DryingModeTest, TheCommandMessageCarriesTheChoiceThenTheMode) {
   Open(0, 0x0A);

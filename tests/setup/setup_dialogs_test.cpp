@@ -12,6 +12,7 @@
 #include "reference_image.h"
 #include "setup/burner_settings.h"
 #include "setup/calibration_dialogs.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/diagnostics_dialogs.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/five_speed_setup.h"
@@ -48,6 +49,7 @@ class SetupDialogsTest : public shell_test::PanelFixture {
     plug_ins.dialogs[D::kTimeAndDate] = ServeTimeAndDate;
     plug_ins.dialogs[D::kSensorShutdown] = ServeSensorShutdown;
     plug_ins.dialogs[D::kDryingModeSelection] = ServeDryingModeSelection;
+    plug_ins.dialogs[D::kContinuousFlowSetup] = ServeContinuousFlowSetup;
     plug_ins.dialogs[D::kFiveSpeedSetup] = ServeFiveSpeedSetup;
     plug_ins.dialogs[D::kStagedBatchSetup] = ServeStagedBatchSetup;
     PanelFixture::Start(std::move(plug_ins));
@@ -159,6 +161,28 @@ TEST_F(SetupDialogsTest, DryingModeSelectionShowsTheModeTheDryerRuns) {
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
 }
 
+// Moisture based, five speeds: the temperature options greyed, the
+// five-speed group and the grain limit usable, the upper sensor off.
+TEST_F(SetupDialogsTest, ContinuousFlowSetupShowsTheSchemeTheDryerRuns) {
+  Status(f::kMcState.offset, 4);
+  Status(f::kMcConfig.offset, 0x81);
+  Status(f::kPanelOptions.offset, 0x30);
+  Status(f::kDryingSetup2.offset, 160);
+  Start();
+  Open(shell::ShellDialog::kContinuousFlowSetup);
+  H().Settle();
+  EXPECT_TRUE(Checked(1311));  // MOISTURE
+  EXPECT_TRUE(Checked(1050));  // 5 SPEED (moisture)
+  EXPECT_TRUE(Checked(1051));  // auto centering
+  EXPECT_TRUE(Checked(1049));  // upper sensor DISABLED
+  EXPECT_EQ(ItemText(1330), u"160 F");
+  EXPECT_TRUE(Looks("continuous_flow_setup"));
+  Press(1008);
+  H().Settle();
+  EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+  EXPECT_FALSE(state_.link.pending.AnySet(51)) << "nothing changed, nothing sent";
+}
+
 TEST_F(SetupDialogsTest, FiveSpeedSetupShowsTheMoistureBandAndItsSpeeds) {
   ResetFiveSpeedSelection();
   Status(f::kMcState.offset, 4);
@@ -177,6 +201,36 @@ TEST_F(SetupDialogsTest, FiveSpeedSetupShowsTheMoistureBandAndItsSpeeds) {
   Press(1245);
   H().Settle();
   EXPECT_TRUE(H().Gui([] { return ui::ModalStack().empty(); }));
+}
+
+// The red marks frame the rows INC and DEC move: the outer ones at first,
+// the inner ones after SELECT, and the choice outlives the dialog.
+TEST_F(SetupDialogsTest, FiveSpeedSetupMarksTheSelectedRowsInRed) {
+  ResetFiveSpeedSelection();
+  Status(f::kMcState.offset, 4);
+  Start();
+  // Just inside the left end of a mark, level with the row's label.
+  const auto marked = [this](int label) {
+    H().Settle();
+    const draw::Point p = H().Gui([label] {
+      const ui::Window dialog = ui::ModalStack().back();
+      const draw::Rect r = ui::GetWindowRect(ui::GetControl(dialog, label));
+      return ui::ClientToScreen(dialog, {156, (r.top + r.bottom) / 2});
+    });
+    return H().Screenshot().At(p.x, p.y) == draw::Color{250, 0, 0};
+  };
+  constexpr int kOuterRows[] = {1448, 1451};
+  constexpr int kInnerRows[] = {1449, 1450};
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  for (int row : kOuterRows) EXPECT_TRUE(marked(row)) << row;
+  for (int row : kInnerRows) EXPECT_FALSE(marked(row)) << row;
+  Press(1244);  // SELECT
+  for (int row : kOuterRows) EXPECT_FALSE(marked(row)) << row;
+  for (int row : kInnerRows) EXPECT_TRUE(marked(row)) << row;
+  Press(1245);
+  Open(shell::ShellDialog::kFiveSpeedSetup);
+  for (int row : kInnerRows) EXPECT_TRUE(marked(row)) << "reopened: " << row;
+  Press(1245);
 }
 
 TEST_F(SetupDialogsTest, BurnerModeMarksFollowOneModePerFanHeater) {

@@ -5,22 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "../shell/panel_fixture.h"
 #include "link/command_items.h"
 #include "link/setting_editor.h"
 #include "platform/ui/controls/control_calls.h"
 #include "setup/batch_counter_reset.h"
+#include "setup/continuous_flow_setup.h"
 #include "setup/drying_mode_dialog.h"
 #include "setup/hardware_setup.h"
 #include "setup/language_selection.h"
 #include "setup/plenum_manager.h"
 #include "setup/setup_menus.h"
 #include "setup/staged_batch_setup.h"
+#include "setup/switch_notice.h"
 #include "setup/temperature_keypad.h"
 #include "setup/timer_keypad.h"
-#include "setup/switch_notice.h"
 #include "setup/unload_parameters.h"
 
 namespace setup_test {
@@ -29,9 +35,22 @@ namespace ui = platform::ui;
 namespace f = dryer_link;
 using shell::WindowId;
 
+// Command items of the drying mode and moisture control settings.
+constexpr int kDryingModeItem = 6;
+constexpr int kMcStateItem = 51;
+constexpr int kMcConfigItem = 62;
+constexpr int kMcModeFlagsItem = 75;
+constexpr int kPanelOptionsItem = 78;
+constexpr int kDryingSetupItem = 80;   // batch maximum time
+constexpr int kDryingSetup2Item = 81;  // maximum grain temperature
+
+// The items of the next command message by frame offset.
+using shell_test::NextMessage;
+
 class SetupFixture : public shell_test::PanelFixture {
  protected:
-  void StartPanel() {
+  // `more` adds a test's own plug-ins to the setup screens.
+  void StartPanel(const std::function<void(shell::PlugIns&)>& more = {}) {
     setup::ResetUnloadRateWarning();
     shell::PlugIns p;
     p.windows[WindowId::kSetupSelection] = ui::ServeWithData<setup::MenuData, setup::SetupMenuProc>;
@@ -44,9 +63,11 @@ class SetupFixture : public shell_test::PanelFixture {
     p.dialogs[shell::ShellDialog::kUnloadParameters] = setup::ServeUnloadParameters;
     p.dialogs[shell::ShellDialog::kPlenumManager] = setup::ServePlenumManager;
     p.dialogs[shell::ShellDialog::kDryingModeSelection] = setup::ServeDryingModeSelection;
+    p.dialogs[shell::ShellDialog::kContinuousFlowSetup] = setup::ServeContinuousFlowSetup;
     p.dialogs[shell::ShellDialog::kStagedBatchSetup] = setup::ServeStagedBatchSetup;
     p.dialogs[shell::ShellDialog::kTimerKeypad] = setup::ServeTimerKeypad;
     p.dialogs[shell::ShellDialog::kTemperatureKeypad] = setup::ServeTemperatureKeypad;
+    if (more) more(p);
     Start(std::move(p));
   }
 
@@ -92,6 +113,10 @@ class SetupFixture : public shell_test::PanelFixture {
   bool ItemChecked(int id) {
     const ui::Window surface = Surface();
     return H().Gui([surface, id] { return ui::IsItemChecked(surface, id); });
+  }
+  bool ItemEnabled(int id) {
+    const ui::Window control = Control(id);
+    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 
   bool Pending(int item) { return state_.link.pending.AnySet(item); }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "lang/button_pictures.h"
 #include "lang/lang_fixture.h"
@@ -229,19 +231,29 @@ TEST_F(SetupFixture, BatchCounterResetAsksTheDryerForZeroOnlyOnYes) {
 
 // --- Auto-start from the setup menu ---
 
-TEST_F(SetupFixture, AutoStartShowsTheSwitchNoticeThenTheAutoStartScreen) {
-  StartPanel();
+// The opening sequence is the auto-start window's: the menu hands it the
+// command. A stand-in for that window opens the notice through the shell,
+// as the real one does first while auto-start is not active.
+TEST_F(SetupFixture, AutoStartHandsTheCommandToTheAutoStartWindowWhoseNoticeRefreshesSetupAux) {
+  auto commands = std::make_shared<std::vector<int>>();
+  StartPanel([commands](shell::PlugIns& p) {
+    p.windows[WindowId::kAutoStartConfig] = [commands](ui::Window w, const ui::Message& m) {
+      if (m.id != ui::MessageId::kCommand) return ui::DefWindowProc(w, m);
+      commands->push_back(m.param1);
+      shell::OpenShellDialog(shell::ShellDialog::kAutoStartSwitchNotice, shell::MainWindow());
+      return ui::LResult{0};
+    };
+  });
   SetStatus(f::kAutoStartState, 0x40);
   SetStatus(f::kSetupAux, 0x05);
   OpenSetupMenu();
   Press(36996);
+  EXPECT_EQ(*commands, std::vector<int>{shell::kCmdOpenAutoStart});
   EXPECT_EQ(TopDialogTemplate(), 614);
   EXPECT_EQ(Requested(287), 0x05);  // refreshed, not sent
   EXPECT_FALSE(Pending(86));
   Press(shell::kSwitchNoticeOk);
   EXPECT_EQ(TopDialogTemplate(), 0);
-  EXPECT_TRUE(Visible(WindowId::kAutoStartConfig));
-  EXPECT_FALSE(Visible(WindowId::kSetupSelection));
 }
 
 // --- The language ---

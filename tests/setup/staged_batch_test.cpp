@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "lang/string_table.h"
 #include "setup/menu_targets.h"
@@ -13,14 +15,6 @@
 
 namespace setup_test {
 namespace {
-
-constexpr int kDryingModeItem = 6;
-constexpr int kMcStateItem = 51;
-constexpr int kMcConfigItem = 62;
-constexpr int kMcModeFlagsItem = 75;
-constexpr int kPanelOptionsItem = 78;
-constexpr int kMaxTimeItem = 80;
-constexpr int kMaxGrainItem = 81;
 
 constexpr int kTime = 1311;
 constexpr int kTemperature = 1312;
@@ -70,10 +64,6 @@ class StagedBatchTest : public SetupFixture {
     OpenSetupMenu();
     Press(setup::kMoistureSetupButton);
     ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
-  }
-  bool ItemEnabled(int id) {
-    const ui::Window control = Control(id);
-    return H().Gui([control] { return ui::IsWindowEnabled(control); });
   }
 };
 
@@ -126,6 +116,54 @@ INSTANTIATE_TEST_SUITE_P(
         // Bit 7 set, bits 1 and 2 cleared; the time limit.
         CriterionCase{"temperature", kTemperature, 0xC1, false, 0x22, 0x28, kTemperatureMark}),
     shell_test::CaseName{});
+
+// The bit table of the criteria, read off the command messages: what goes
+// out at once, then what ACCEPT adds. The reported bytes have the bits set
+// that a criterion must clear, and the other bits that it must keep.
+struct BitCase {
+  std::string name;
+  int mc_state;       // reported
+  int mc_mode_flags;  // reported
+  int button;
+  int sent_state;   // at once, with the heat split for MOISTURE
+  int sent_config;  // -1: not sent
+  int sent_flags;   // on ACCEPT
+};
+
+class BitTableTest : public StagedBatchTest, public ::testing::WithParamInterface<BitCase> {};
+
+TEST_P(BitTableTest, TheMessagesCarryTheCriterionBits) {
+  const BitCase& c = GetParam();
+  Reported r;
+  r.mc_state = c.mc_state;
+  r.mc_mode_flags = c.mc_mode_flags;
+  r.mc_config = 0x61;  // 2/3 and 1/2 both set, upper sensor off
+  r.panel_options = 0x00;
+  Open(r);
+  Press(c.button);
+  using Items = std::map<int, std::vector<std::uint8_t>>;
+  Items at_once = {{187, {static_cast<std::uint8_t>(c.sent_state)}}};
+  if (c.sent_config >= 0) at_once[224] = {static_cast<std::uint8_t>(c.sent_config)};
+  EXPECT_EQ(NextMessage(state_.link), at_once);
+  Press(kAccept);
+  ASSERT_EQ(TopDialogTemplate(), 0);
+  const Items after = NextMessage(state_.link);
+  ASSERT_EQ(after.count(257), 1u);
+  EXPECT_EQ(after.at(257), std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.sent_flags)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, BitTableTest,
+                         ::testing::Values(
+                             // mc_state | 0x86; flags lose bits 1, 4, 5 and gain 6; FULL HEAT.
+                             BitCase{"moisture", 0x01, 0x3A, kMoisture, 0x87, 0x11, 0x48},
+                             // Bits 1, 2, 7 cleared; bit 4 toggled on, bit 6 cleared.
+                             BitCase{"time_on", 0xFF, 0x42, kTime, 0x79, -1, 0x12},
+                             // ... and toggled off, the temperature criterion kept.
+                             BitCase{"time_off", 0x86, 0x30, kTime, 0x00, -1, 0x20},
+                             // Bit 7 set, bits 1 and 2 cleared; bit 5 toggled on, bit 6 cleared.
+                             BitCase{"temperature_on", 0x06, 0x48, kTemperature, 0x80, -1, 0x28},
+                             BitCase{"temperature_off", 0x07, 0x30, kTemperature, 0x81, -1, 0x10}),
+                         shell_test::CaseName{});
 
 TEST_F(StagedBatchTest, TheSchemeStartsFromTheDryerNotFromAnOldRequest) {
   // An old requested scheme byte, no longer on its way.
@@ -252,14 +290,14 @@ TEST_F(StagedBatchTest, MaxTimeGoesThroughTheTimerKeypad) {
   for (int key : {3, 0}) Press(setup::kSecondDigits[key]);
   Press(setup::kTimerAccept);
   ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
-  EXPECT_TRUE(Pending(kMaxTimeItem)) << "the keypad commits its own item";
+  EXPECT_TRUE(Pending(kDryingSetupItem)) << "the keypad commits its own item";
   EXPECT_EQ(Requested(f::kDryingSetup.offset), 120);
   EXPECT_EQ(Requested(f::kDryingSetup.offset + 1), 30);
   EXPECT_EQ(ItemText(kMaxTimeValue), u"120:30");
   EXPECT_FALSE(Pending(kMcModeFlagsItem));
   Press(kAccept);
   EXPECT_TRUE(Pending(kMcModeFlagsItem));
-  EXPECT_TRUE(Pending(kMaxTimeItem));
+  EXPECT_TRUE(Pending(kDryingSetupItem));
 }
 
 struct GrainCase {
@@ -286,7 +324,7 @@ TEST_P(GrainTest, MaxGrainTemperatureWithinItsRange) {
     Answer(u"OK");  // the keypad closes on the refusal
   }
   ASSERT_EQ(TopDialogTemplate(), setup::kStagedBatchTemplate);
-  EXPECT_EQ(Pending(kMaxGrainItem), c.accepted);
+  EXPECT_EQ(Pending(kDryingSetup2Item), c.accepted);
   if (c.accepted) {
     EXPECT_EQ(Requested(f::kDryingSetup2.offset), std::stoi(c.typed));
     EXPECT_EQ(ItemText(kMaxGrainValue),

@@ -33,6 +33,10 @@ class Openers {
       ++meter_roll_screens;
       return 1;
     };
+    dialogs[shell::ShellDialog::kAutoStartStatus] = [this](const shell::DialogRequest&) {
+      ++status_windows;
+      return 1;
+    };
   }
   std::vector<shell::TemperatureEntryRequest> entries;
   ui::Window entry_owner;
@@ -41,6 +45,7 @@ class Openers {
   int notices = 0;
   bool notice_ok = true;
   int meter_roll_screens = 0;
+  int status_windows = 0;
 };
 
 bool OwnVisible(ui::Window w) {
@@ -198,10 +203,11 @@ TEST_F(MainWindowTest, AutoStartAfterTheNoticeOpensTheConfigurationWindow) {
   EXPECT_FALSE(state_.link.pending.IsSet(85));
 }
 
-TEST_F(MainWindowTest, AutoStartAlreadyActiveInTheDryerDoesNothing) {
+TEST_F(MainWindowTest, AutoStartAlreadyActiveInTheDryerOpensOnlyTheStatusWindow) {
   Start();
   SetStatus(dryer_link::kAutoStartFlags, 0x01);
   H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
+  EXPECT_EQ(openers_->status_windows, 1);
   EXPECT_EQ(openers_->notices, 0);
   EXPECT_FALSE(Visible(WindowId::kAutoStartConfig));
   EXPECT_FALSE(MainDisplayHidden());

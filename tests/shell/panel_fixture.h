@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lang/string_table.h"
+#include "link/command_items.h"
 #include "link/status_frame.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -43,6 +48,24 @@ struct CaseName {
     return name;
   }
 };
+
+// The items of the next command message by frame offset, as the link would
+// send them now (the message is built, so items sent once are spent).
+inline std::map<int, std::vector<std::uint8_t>> NextMessage(dryer_link::LinkState& link) {
+  std::array<std::uint8_t, dryer_link::kTransmitBufferSize> buffer{};
+  std::map<int, std::vector<std::uint8_t>> items;
+  if (!dryer_link::BuildCommandMessage(link, buffer.data())) return items;
+  std::size_t at = 2;
+  for (int i = 0; i < buffer[1]; ++i) {
+    const int offset = buffer[at] << 8 | buffer[at + 1];
+    const std::size_t length = buffer[at + 2];
+    at += dryer_link::kItemHeaderSize;
+    items[offset].assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                         buffer.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  return items;
+}
 
 class PanelFixture : public ::testing::Test {
  protected:
@@ -96,6 +119,23 @@ class PanelFixture : public ::testing::Test {
       const ui::Window parent = ui::GetParent(control);
       return ui::ClientToScreen(parent, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     });
+  }
+
+  // The client area of window `id` as the operator sees it: its part of
+  // the composed screen, with whatever lies over it.
+  draw::Surface ClientPicture(shell::WindowId id) {
+    const draw::Surface shot = H().Screenshot();
+    const draw::Rect r = H().Gui([id] {
+      const ui::Window w = shell::WindowOf(id);
+      const draw::Rect client = ui::GetClientRect(w);
+      const draw::Point at = ui::ClientToScreen(w, {0, 0});
+      return draw::Rect{at.x, at.y, at.x + client.right, at.y + client.bottom};
+    });
+    draw::Surface picture(r.right - r.left, r.bottom - r.top);
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) picture.Set(x - r.left, y - r.top, shot.At(x, y));
+    }
+    return picture;
   }
 
   int TopDialogTemplate() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/time_scale.h"
 #include "reference_image.h"
 
 namespace test_support {
@@ -41,7 +42,7 @@ DryerSession::~DryerSession() {
                                      root_.Path("nodesim.sock"), "--no-stdin"};
     args.insert(args.end(), options_.simulator_settings.begin(), options_.simulator_settings.end());
     simulator_process_ =
-        std::make_unique<ChildProcess>(args, std::vector<std::string>{}, root_.Path("nodesim.log"));
+        std::make_unique<ChildProcess>(args, Environment(), root_.Path("nodesim.log"));
     if (!simulator_process_->Started() || !simulator_.Connect(root_.Path("nodesim.sock"), 10s) ||
         !Eventually([&] { return std::filesystem::exists(port); }, 5s)) {
       return ::testing::AssertionFailure() << "nodesim did not start\n" << Logs();
@@ -55,6 +56,11 @@ DryerSession::~DryerSession() {
   return StartPanel();
 }
 
+std::vector<std::string> DryerSession::Environment() const {
+  if (options_.time_scale == 1) return {};
+  return {std::string(platform::kTimeScaleVariable) + "=" + std::to_string(options_.time_scale)};
+}
+
 ::testing::AssertionResult DryerSession::StartPanel() {
   std::vector<std::string> args = {DryerProgram()};
   for (const std::string& a : root_.ProgramArgs()) args.push_back(a);
@@ -62,8 +68,7 @@ DryerSession::~DryerSession() {
                                std::string("--automation"), root_.Path("dryer.sock")}) {
     args.push_back(a);
   }
-  panel_process_ =
-      std::make_unique<ChildProcess>(args, std::vector<std::string>{}, root_.Path("dryer.log"));
+  panel_process_ = std::make_unique<ChildProcess>(args, Environment(), root_.Path("dryer.log"));
   if (!panel_process_->Started() || !panel_.Connect(root_.Path("dryer.sock"), 20s)) {
     return ::testing::AssertionFailure() << "dryer did not start\n" << Logs();
   }

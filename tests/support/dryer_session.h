@@ -4,9 +4,9 @@
 // test drives, as an operator would, and photographs.
 //
 // The simulator runs with a fixed seed, so the same scenario gives the same
-// frames; the panel runs on the real clock (the program offers no other),
-// so a screen test waits for what it checks and keeps clock texts out of
-// its pictures.
+// frames; the panel runs on the real clock (sped up at most, by
+// Options::time_scale), so a screen test waits for what it checks and keeps
+// clock texts out of its pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +38,10 @@ class DryerSession {
     // The language the configuration file names at start ("Russian");
     // empty leaves the file out, and the panel starts in English.
     std::string language;
+    // How many times faster than real time both programs run (their one
+    // clock each, see platform/clock.h): 1 is real time. A scaled session
+    // is for long runs; its frames and ticks are not deterministic.
+    int time_scale = 1;
   };
 
   DryerSession();
@@ -70,6 +74,8 @@ class DryerSession {
 
  private:
   ::testing::AssertionResult StartPanel();
+  // The variables both programs start with.
+  std::vector<std::string> Environment() const;
 
   Options options_;
   std::string port_;

@@ -62,6 +62,7 @@ void DisplayNode::Advance(platform::Millis now) {
   while (next_tick_ms_ <= now) {
     model_.Tick(image_.data());
     diagnostics_.Tick(image_.data());
+    autostart_.Tick(image_.data());
     next_tick_ms_ += DryerModel::kTickMs;
   }
 }
@@ -284,6 +285,12 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"hardware", "[KEY VALUE]",
      "show the build and panel switches the setup screens read, or set one (hardware_model.h)",
      &DisplayNode::CmdHardware},
+    {"autostart", "[offer on|off|start|pause|resume|at S|length S]",
+     "show the dryer's auto-start sequence or steer it (autostart_model.h)",
+     &DisplayNode::CmdAutoStart},
+    {"mode", "",
+     "show the drying mode bytes, the five-speed band and the batch stage (mode_model.h)",
+     &DisplayNode::CmdMode},
     {"quit", "", "end the simulator", &DisplayNode::CmdQuit},
 };
 
@@ -482,8 +489,16 @@ std::string DisplayNode::CmdSet(const std::vector<std::string>& a, platform::Mil
   return "ok set " + std::to_string(a.size() - 2) + " byte(s) at " + std::to_string(offset);
 }
 
+std::string DisplayNode::CmdMode(const std::vector<std::string>&, platform::Millis) {
+  return ModeReport(image_.data(), model_.Mode());
+}
+
 std::string DisplayNode::CmdHardware(const std::vector<std::string>& a, platform::Millis) {
   return HardwareCommand(image_.data(), a);
+}
+
+std::string DisplayNode::CmdAutoStart(const std::vector<std::string>& a, platform::Millis) {
+  return autostart_.Command(a, image_.data());
 }
 
 std::string DisplayNode::CmdForce(const std::vector<std::string>& a, platform::Millis) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/status_frame.h"
+#include "nodesim/autostart_model.h"
 #include "nodesim/command_decoder.h"
 #include "nodesim/diagnostics_model.h"
 #include "nodesim/dryer_model.h"
@@ -133,7 +134,9 @@ class DisplayNode {
   std::string CmdVariant(const std::vector<std::string>&, platform::Millis);
   std::string CmdForce(const std::vector<std::string>&, platform::Millis);
   std::string CmdHardware(const std::vector<std::string>&, platform::Millis);
+  std::string CmdAutoStart(const std::vector<std::string>&, platform::Millis);
   std::string CmdAirSwitch(const std::vector<std::string>&, platform::Millis);
+  std::string CmdMode(const std::vector<std::string>&, platform::Millis);
   std::string CmdRelease(const std::vector<std::string>&, platform::Millis);
   std::string CmdLineTiming(const std::vector<std::string>&, platform::Millis);
   std::string CmdQuit(const std::vector<std::string>&, platform::Millis);
@@ -143,6 +146,7 @@ class DisplayNode {
   Log log_;
   DryerModel model_;
   DiagnosticsModel diagnostics_;
+  AutoStartModel autostart_;
   MessageParser parser_;
   std::array<std::uint8_t, dryer_link::kFrameSize> image_{};
   platform::Millis next_tick_ms_;

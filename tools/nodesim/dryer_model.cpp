@@ -5,6 +5,7 @@
 
 #include "link/status_frame.h"
 #include "nodesim/hardware_model.h"
+#include "nodesim/noise.h"
 
 namespace nodesim {
 namespace {
@@ -54,27 +55,16 @@ void Put(std::uint8_t* image, Field field, std::int64_t value, int index = 0) {
 double Approach(double value, double target, double tau_s, double dt) {
   return value + (target - value) * (1.0 - std::exp(-dt / tau_s));
 }
-// Counts a timer field down by one second, not below zero.
-void CountDown(std::uint8_t* image, Field field) {
-  const int left = Get(image, field);
-  if (left > 0) Put(image, field, left - 1);
-}
 
 }  // namespace
 
 DryerModel::DryerModel(const Scenario& scenario)
-    : scenario_(scenario), rng_(0x9E3779B97F4A7C15ull ^ scenario.seed) {
-  if (rng_ == 0) rng_ = 1;
+    : scenario_(scenario), rng_(NoiseState(0x9E3779B97F4A7C15ull ^ scenario.seed)) {
+  if (scenario.night) plant_.emplace(scenario.ambient, scenario.moisture_in / 10.0, scenario.seed);
 }
 
 double DryerModel::Noise(double amplitude) {
-  auto next = [this] {
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return static_cast<double>((rng_ * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  return (next() + next() - 1.0) * amplitude;
+  return TriangularNoise(rng_, amplitude);
 }
 
 int DryerModel::FanCount(const std::uint8_t* image) const {
@@ -147,7 +137,7 @@ void DryerModel::Start(std::uint8_t* image) {
   if (Running()) return;
   phase_ = Phase::kStarting;
   ticks_ = 0;
-  stage_ = BatchStage::kFill;
+  mode_.StartBatch(image);
   Put(image, f::kRunFlags, Get(image, f::kRunFlags) | kRunFlagsRunning);
   Put(image, f::kFanDelayCount, 0);
 }
@@ -169,11 +159,29 @@ void DryerModel::ShutDownFromModel(std::uint8_t* image, int node, int warning) {
   Put(image, f::kShutdownNodeId, node);
 }
 
+void DryerModel::RunNightScript(std::uint8_t* image, double dt) {
+  switch (plant_->Advance(dt)) {
+    case PlantModel::Event::kNone:
+      break;
+    case PlantModel::Event::kGrainSupplyOff:
+      SetGrainSupply(false);
+      break;
+    case PlantModel::Event::kRestart:
+      // The operator refills the supply, clears the shutdown and starts.
+      SetGrainSupply(true);
+      Put(image, f::kShutdownWarningId, 0);
+      Put(image, f::kShutdownNodeId, 0);
+      Start(image);
+      break;
+  }
+}
+
 void DryerModel::Tick(std::uint8_t* image) {
   constexpr double dt = kTickMs / 1000.0;
   ++ticks_;
   const bool whole_second = ++second_ticks_ >= 1000 / kTickMs;
   if (whole_second) second_ticks_ = 0;
+  if (plant_) RunNightScript(image, dt);
 
   // A shutdown stops everything at once, whoever raised it.
   if (Get(image, f::kShutdownWarningId) != 0 && phase_ != Phase::kStopped) {
@@ -189,7 +197,7 @@ void DryerModel::Tick(std::uint8_t* image) {
   const bool batch = Get(image, f::kDryingMode) != 0;
   bool discharging = false;
   if (phase_ == Phase::kRunning || phase_ == Phase::kStarting) {
-    discharging = batch ? stage_ == BatchStage::kUnload : level_ > 0.05 && speed_ > 0.0;
+    discharging = batch ? mode_.Unloading() : level_ > 0.05 && speed_ > 0.0;
   } else if (phase_ == Phase::kStopping) {
     discharging = Get(image, f::kUnloadDelayFlags) & 1;
   }
@@ -213,7 +221,12 @@ void DryerModel::Tick(std::uint8_t* image) {
       }
     }
     if (Running()) {
-      if (batch) StepBatch(image);
+      // The fill is over when the column is topped up or the load sees no
+      // need to start.
+      const bool full = level_ >= 0.98 || (!filling_ && level_ >= 0.7);
+      if (batch && mode_.StepBatch(image, {full, level_ <= 0.05, moisture_out_, grain_temp_out_})) {
+        Stop(image);
+      }
       StepFill(image, discharging);
       Put(image, f::kHourCount, (Get(image, f::kHourCount) + 1) % 3600);
     }
@@ -226,8 +239,8 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
   const int fan_delay = Get(image, f::kFanDelayPreset);
   const double seconds = ticks_ * dt;
   const bool batch = Get(image, f::kDryingMode) != 0;
-  const bool heat_wanted =
-      Running() && (!batch || stage_ == BatchStage::kDry || stage_ == BatchStage::kLoHeat);
+  const double heat_level = batch ? mode_.HeatLevel(image) : 1.0;
+  const bool heat_wanted = Running() && heat_level > 0.0;
   bool all_started = true;
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -245,7 +258,8 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     // Burner control around the plenum setpoint with the plenum's
     // differential: high fire below it, low fire above it (ON/OFF mode
     // turns the flame off instead of down).
-    const double sp = Get(image, kPlenumSp[n]);
+    const double ambient = Ambient();
+    const double sp = ambient + (Get(image, kPlenumSp[n]) - ambient) * heat_level;
     const int diff = std::max(1, Get(image, f::kPlenumDiff, GroupIndex(n + 1)));
     const bool on_off = (Get(image, f::kFhConfig, GroupIndex(n + 1)) & 0x03) == 1;
     double& t = plenum_temp_[i];
@@ -255,8 +269,9 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
     } else {
       high_fire_[i] = false;
     }
-    const double ambient = scenario_.ambient;
-    if (burner_on_[i] && (high_fire_[i] || !on_off)) {
+    if (plant_) {
+      t = plant_->StepPlenum(n, sp, {fan_on_[i], burner_on_[i]}, dt);
+    } else if (burner_on_[i] && (high_fire_[i] || !on_off)) {
       t = Approach(t, high_fire_[i] ? sp + 25.0 : sp - 25.0, 40.0, dt);
     } else {
       t = Approach(t, ambient, fan_on_[i] ? 60.0 : 600.0, dt);
@@ -269,7 +284,7 @@ void DryerModel::StepFans(std::uint8_t* image, double dt) {
 
 void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
   const int fans = FanCount(image);
-  const double ambient = scenario_.ambient;
+  const double ambient = Ambient();
   double plenum_sum = 0;
   int fans_running = 0;
   for (int n = 0; n < fans; ++n) {
@@ -281,16 +296,10 @@ void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
   const double air = static_cast<double>(fans_running) / fans;
 
   // Meter roll: fixed speeds unless the moisture control steers it.
-  const std::uint8_t mc_state = static_cast<std::uint8_t>(Get(image, f::kMcState));
-  const int scheme = mc_state & 0x07;
-  const bool automatic = (mc_state & 0x80) != 0;
-  if (automatic && discharging && (scheme == 3 || scheme == 4)) {
-    const double error = moisture_out_ - Get(image, f::kMoistureSp) / 10.0;
-    speed_ -= 0.0008 * error * dt;
-  } else if (automatic && discharging && (scheme == 1 || scheme == 2 || scheme == 5)) {
-    const double error = grain_temp_out_ - Get(image, f::kTempSp);
-    speed_ += 0.0002 * error * dt;
-  } else if (!automatic) {
+  if (const auto steered =
+          mode_.SteerSpeed(image, speed_, moisture_out_, grain_temp_out_, discharging, dt)) {
+    speed_ = *steered;
+  } else {
     const Field speeds[3] = {f::kMrSpeedLow, f::kMrSpeedMed, f::kMrSpeedHigh};
     const int select = std::clamp(Get(image, f::kMrSpeedSelect), 0, 2);
     speed_ = Get(image, speeds[select]) / 100.0;
@@ -303,15 +312,23 @@ void DryerModel::StepGrain(std::uint8_t* image, double dt, bool discharging) {
 
   // Incoming grain drifts around the scenario's mean; the column dries it
   // more with more heat and air and less with a faster flow.
-  const double mean_in = scenario_.moisture_in / 10.0;
-  moisture_in_ += 0.002 * (mean_in - moisture_in_) * dt + Noise(0.02);
-  grain_temp_in_ += 0.002 * (ambient - grain_temp_in_) * dt + Noise(0.05);
-  const double flow = std::max(speed_, 0.05);
-  const double removal = std::min(7.0 * heat * air * 0.5 / flow, moisture_in_ - 10.0);
-  const double target_out = moisture_in_ - std::max(0.0, removal);
-  const double target_temp = ambient + (plenum_avg - ambient) * 0.55 * (1.0 - 0.4 * flow) * air;
-  moisture_out_ = Approach(moisture_out_, target_out, 300.0, dt) + Noise(0.01);
-  grain_temp_out_ = Approach(grain_temp_out_, target_temp, 240.0, dt) + Noise(0.03);
+  if (plant_) {
+    plant_->StepGrain(plenum_avg, air, speed_, discharging, dt);
+    moisture_in_ = plant_->MoistureIn();
+    moisture_out_ = plant_->MoistureOut();
+    grain_temp_in_ = plant_->GrainTempIn();
+    grain_temp_out_ = plant_->GrainTempOut();
+  } else {
+    const double mean_in = scenario_.moisture_in / 10.0;
+    moisture_in_ += 0.002 * (mean_in - moisture_in_) * dt + Noise(0.02);
+    grain_temp_in_ += 0.002 * (ambient - grain_temp_in_) * dt + Noise(0.05);
+    const double flow = std::max(speed_, 0.05);
+    const double removal = std::min(7.0 * heat * air * 0.5 / flow, moisture_in_ - 10.0);
+    const double target_out = moisture_in_ - std::max(0.0, removal);
+    const double target_temp = ambient + (plenum_avg - ambient) * 0.55 * (1.0 - 0.4 * flow) * air;
+    moisture_out_ = Approach(moisture_out_, target_out, 300.0, dt) + Noise(0.01);
+    grain_temp_out_ = Approach(grain_temp_out_, target_temp, 240.0, dt) + Noise(0.03);
+  }
 
   if (discharging) {
     const int feet = kLengthFeet[std::clamp(Get(image, f::kDryerLengthCode), 0, 14)];
@@ -358,39 +375,6 @@ void DryerModel::StepFill(std::uint8_t* image, bool discharging) {
   }
 }
 
-void DryerModel::StepBatch(std::uint8_t* image) {
-  switch (stage_) {
-    case BatchStage::kFill:
-      if (level_ >= 0.98) stage_ = BatchStage::kDry;
-      break;
-    case BatchStage::kDry:
-      CountDown(image, f::kDryTimerLeft);
-      if (Get(image, f::kDryTimerLeft) == 0) stage_ = BatchStage::kLoHeat;
-      break;
-    case BatchStage::kLoHeat:
-      CountDown(image, f::kLoHeatTimerLeft);
-      if (Get(image, f::kLoHeatTimerLeft) == 0) stage_ = BatchStage::kCool;
-      break;
-    case BatchStage::kCool:
-      CountDown(image, f::kCoolTimerLeft);
-      if (Get(image, f::kCoolTimerLeft) == 0) stage_ = BatchStage::kUnload;
-      break;
-    case BatchStage::kUnload:
-      CountDown(image, f::kUnloadTimerLeft);
-      if (Get(image, f::kUnloadTimerLeft) == 0 || level_ <= 0.05) {
-        // The next batch starts with every timer back at its preset.
-        Put(image, f::kDryTimerLeft, Get(image, f::kDryTimerPreset));
-        Put(image, f::kLoHeatTimerLeft, Get(image, f::kLoHeatTimerPreset));
-        Put(image, f::kCoolTimerLeft, Get(image, f::kCoolTimerPreset));
-        Put(image, f::kUnloadTimerLeft, Get(image, f::kUnloadTimerPreset));
-        stage_ = BatchStage::kFill;
-      }
-      break;
-  }
-  Put(image, f::kDryTimerFlags, stage_ == BatchStage::kDry ? 1 : 0);
-  Put(image, f::kLoHeatTimerFlags, stage_ == BatchStage::kLoHeat ? 1 : 0);
-}
-
 void DryerModel::WriteLiveValues(std::uint8_t* image, bool discharging) {
   const int fans = FanCount(image);
   double plenum_sum = 0;
@@ -419,8 +403,7 @@ void DryerModel::WriteLiveValues(std::uint8_t* image, bool discharging) {
   const double plenum_avg = plenum_sum / fans;
   Put(image, f::kTempReading0, std::lround(grain_temp_out_));
   Put(image, f::kTempReading1, std::lround(plenum_avg));
-  Put(image, f::kTempReading2,
-      std::lround(scenario_.ambient + (plenum_avg - scenario_.ambient) * 0.3));
+  Put(image, f::kTempReading2, std::lround(Ambient() + (plenum_avg - Ambient()) * 0.3));
   Put(image, f::kMoistureIn, std::lround(std::max(0.0, moisture_in_) * 10.0));
   Put(image, f::kMoistureOut, std::lround(std::max(0.0, moisture_out_) * 10.0));
   Put(image, f::kGrainTempIn, std::lround(grain_temp_in_ * 10.0));

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "nodesim/mode_model.h"
+#include "nodesim/plant_model.h"
 #include "nodesim/scenario.h"
 
 namespace nodesim {
@@ -30,24 +33,26 @@ class DryerModel {
   void Stop(std::uint8_t* image);
   void SetGrainSupply(bool on) { grain_supply_ = on; }
   bool Running() const { return phase_ == Phase::kStarting || phase_ == Phase::kRunning; }
+  const ModeModel& Mode() const { return mode_; }
 
  private:
   enum class Phase { kStopped, kStarting, kRunning, kStopping };
-  enum class BatchStage { kFill, kDry, kLoHeat, kCool, kUnload };
 
   double Noise(double amplitude);  // symmetric, triangular
   int FanCount(const std::uint8_t* image) const;
   void StepFans(std::uint8_t* image, double dt);
   void StepGrain(std::uint8_t* image, double dt, bool discharging);
-  void StepBatch(std::uint8_t* image);
   void StepFill(std::uint8_t* image, bool discharging);
   void WriteLiveValues(std::uint8_t* image, bool discharging);
   void ShutDownFromModel(std::uint8_t* image, int node, int warning);
+  // The night's physics and script (scenario night=1): see plant_model.h.
+  void RunNightScript(std::uint8_t* image, double dt);
+  double Ambient() const { return plant_ ? plant_->Ambient() : scenario_.ambient; }
 
   Scenario scenario_;
   std::uint64_t rng_;
   Phase phase_ = Phase::kStopped;
-  BatchStage stage_ = BatchStage::kFill;
+  ModeModel mode_;        // the staged batch's stages, the moisture control
   int ticks_ = 0;         // ticks since the current phase began
   int second_ticks_ = 0;  // ticks towards the next whole second
   bool grain_supply_ = true;
@@ -66,6 +71,7 @@ class DryerModel {
   double bushel_fraction_ = 0.0;
   int oog_seconds_ = 0;
   int load_delay_seconds_ = 0;
+  std::optional<PlantModel> plant_;
 };
 
 }  // namespace nodesim

@@ -102,10 +102,17 @@ Choices this simulator makes where the panel protocol leaves them open:
     in tenths of a percent of full speed; the meter roll speed settings are
     percent of full speed; bushels_per_hour = 125 bu/h per foot of dryer at
     full speed, times bph_cal; bushel_seconds counts 1/3600 bushel.
-  - In an automatic moisture-control scheme (mc_state bit 7; schemes 3 and 4
-    steer moisture_out to moisture_sp, 1, 2 and 5 the grain temperature to
-    temp_sp) the model sets the meter roll speed itself, within
+  - In an automatic moisture-control scheme (mc_state bit 7; scheme 3
+    steers moisture_out to moisture_sp, 1 and 2 the grain temperature to
+    temp_sp) and in the five-speed schemes 4 (moisture) and 5 (grain
+    temperature), which step around the speed at the setpoint by the band in
+    mc_status, the model sets the meter roll speed itself, within
     unload_rate_limits; otherwise it runs at the selected speed setting.
+  - Staged batch (drying_mode not 0): fill, dry (high heat then low heat with
+    mc_mode_flags bit 1), cool, unload, the stage timers counting down; the
+    dry stage ends by the criteria of mc_mode_flags bits 4-6 and the safety
+    limits of panel_options; after the unload the dryer stops and mc_values
+    counts the batch. "mode" shows the bytes and the stage.
   - Loader requests (first byte 1 to 5) are answered by the loader side: a
     link opens only to a node the scan reports; erase fills the node's flash
     with FF; the start address restarts the block count at 0; blocks must

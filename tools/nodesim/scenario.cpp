@@ -76,6 +76,10 @@ bool SetScenarioValue(Scenario& s, const std::string& key, const std::string& va
     s.running = v != 0;
     return true;
   }
+  if (key == "night") {
+    s.night = v != 0;
+    return true;
+  }
   if (key == "seed") {
     s.seed = static_cast<std::uint32_t>(v);
     return true;
@@ -139,6 +143,10 @@ std::string ScenarioKeysHelp() {
   }
   out << "  running=0|1           start with the dryer running (default 1)\n";
   out << "  seed=N                noise and drift seed (default 1)\n";
+  out << "  night=0|1             a night's run: outside air drifting, plenums settling on\n"
+         "                        their setpoints, a wetter load after 1 h, the grain supply\n"
+         "                        out at 2 h (out-of-grain shutdown), restart at 2 h 30 min\n"
+         "                        (default 0)\n";
   return out.str();
 }
 

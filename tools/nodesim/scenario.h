@@ -45,6 +45,7 @@ struct Scenario {
   int oog_node = 14;        // shutdown raised when the grain supply fails
   int oog_warning = 1;
   bool running = true;
+  bool night = false;  // the night's physics and script, see plant_model.h
   std::uint32_t seed = 1;
 };
 
