@@ -136,11 +136,9 @@ void RunMiscDialogue() {
 void RunAutoStart() {
   ShellState& state = State();
   const f::StatusSnapshot s = state.link.status.Snapshot();
-  // A sequence already asked for: show how far it has come.
-  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) {
-    OpenShellDialog(ShellDialog::kAutoStartStatus, MainWindow());
-    return;
-  }
+  // A sequence already asked for: the main window's button leaves it alone
+  // (its progress is shown from the setup menu's auto-start).
+  if ((s.Byte(f::kAutoStartFlags) & f::kAutoStartInProgress) != 0) return;
   if ((s.Byte(f::kRunFlags) & f::kRunDryerRuns) != 0) {
     ui::MessageBox(MainWindow(), kAutoStartRunningText, kAutoStartRunningCaption,
                    {ui::MessageBoxButtons::kOk, ui::MessageBoxIcon::kNone});

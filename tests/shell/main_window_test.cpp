@@ -203,14 +203,16 @@ TEST_F(MainWindowTest, AutoStartAfterTheNoticeOpensTheConfigurationWindow) {
   EXPECT_FALSE(state_.link.pending.IsSet(85));
 }
 
-TEST_F(MainWindowTest, AutoStartAlreadyActiveInTheDryerOpensOnlyTheStatusWindow) {
+TEST_F(MainWindowTest, AutoStartAlreadyActiveInTheDryerDoesNothing) {
   Start();
   SetStatus(dryer_link::kAutoStartFlags, 0x01);
   H().Gui([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
-  EXPECT_EQ(openers_->status_windows, 1);
+  EXPECT_EQ(openers_->status_windows, 0);
   EXPECT_EQ(openers_->notices, 0);
   EXPECT_FALSE(Visible(WindowId::kAutoStartConfig));
   EXPECT_FALSE(MainDisplayHidden());
+  EXPECT_EQ(state_.auto_start_active, 0);
+  EXPECT_FALSE(state_.link.pending.IsSet(82));
 }
 
 TEST_F(MainWindowTest, MiscWithBasicSchemeInModeThreeAsksForBothSetpointsInTurn) {
