@@ -135,6 +135,15 @@ std::string AutoStartModel::Command(const std::vector<std::string>& words, std::
   const std::string what = words.size() > 1 ? words[1] : "";
   long value = 0;
   if (what.empty()) return Describe();
+  // What the panel last sent: bit 0 of the flags, the grain and the
+  // moisture target, as the dryer holds them.
+  if (what == "request" && words.size() == 2) {
+    const int moisture =
+        image[f::kAutoStartMoisture.offset] | image[f::kAutoStartMoisture.offset + 1] << 8;
+    return "ok autostart request flags " + std::to_string(image[f::kAutoStartFlags.offset]) +
+           " grain " + std::to_string(image[f::kAutoStartAux.offset]) + " moisture " +
+           std::to_string(moisture);
+  }
   if (what == "offer" && words.size() == 3 && (words[2] == "on" || words[2] == "off")) {
     offered_ = words[2] == "on";
     if (!offered_) image[f::kAutoStartState.offset] &= static_cast<std::uint8_t>(~kOffered);
@@ -153,7 +162,8 @@ std::string AutoStartModel::Command(const std::vector<std::string>& words, std::
              value <= 0xFFFF) {
     length_ = static_cast<int>(value);
   } else {
-    return "error autostart: offer on|off, start, pause, resume, at SECONDS, length SECONDS";
+    return "error autostart: request, offer on|off, start, pause, resume, at SECONDS, length "
+           "SECONDS";
   }
   Write(image);
   return Describe();

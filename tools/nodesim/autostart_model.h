@@ -10,6 +10,8 @@
 // the bit is cleared again, as the dryer would not take it.
 //
 // The control command "autostart" shows the sequence and steers it:
+//   autostart request        what the panel sent: `auto_start_flags`, the
+//                            grain (`auto_start_aux`), `auto_start_moisture`
 //   autostart offer on|off   bit 6 of `auto_start_state` (the setup menu's
 //                            auto-start button shows only while it is set)
 //   autostart start          set bit 0 as the panel's request would

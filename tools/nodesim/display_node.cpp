@@ -285,8 +285,9 @@ const DisplayNode::ControlCommand DisplayNode::kControlCommands[] = {
     {"hardware", "[KEY VALUE]",
      "show the build and panel switches the setup screens read, or set one (hardware_model.h)",
      &DisplayNode::CmdHardware},
-    {"autostart", "[offer on|off|start|pause|resume|at S|length S]",
-     "show the dryer's auto-start sequence or steer it (autostart_model.h)",
+    {"autostart", "[request|offer on|off|start|pause|resume|at S|length S]",
+     "show the dryer's auto-start sequence or the request the panel sent, or steer it "
+     "(autostart_model.h)",
      &DisplayNode::CmdAutoStart},
     {"mode", "",
      "show the drying mode bytes, the five-speed band and the batch stage (mode_model.h)",
