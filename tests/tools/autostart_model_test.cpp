@@ -136,5 +136,14 @@ TEST_F(AutoStartModelTest, ControlPausesJumpsAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(Word(320), 0);
 }
 
+TEST_F(AutoStartModelTest, RequestShowsWhatThePanelSentLowByteFirst) {
+  image_[f::kAutoStartFlags.offset] = 0x05;
+  image_[f::kAutoStartAux.offset] = 11;
+  image_[281] = 0x02;  // 0x0102 = 258 tenths
+  image_[282] = 0x01;
+  EXPECT_EQ(Ask("request"), "ok autostart request flags 5 grain 11 moisture 258");
+  EXPECT_EQ(Ask("request now").rfind("error", 0), 0u);
+}
+
 }  // namespace
 }  // namespace nodesim
