@@ -1,0 +1,190 @@
+#include "dryer_logs.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "log_tables.h"
+#include "platform/draw/bitmap.h"
+#include "platform/settings.h"
+
+namespace dryerlogs {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: dryer-logs [--root DIR | --from DIR] [--log short|long|graph|history|all]\n"
+    "                  [--out DIR | --out -] [--plot FILE.png]\n";
+
+// One row per log: its --log name, its file in the output folder, its table.
+struct LogKind {
+  std::string_view name;
+  std::string_view file;
+  std::string (*table)(const platform::PanelFs&, Problems&);
+};
+constexpr std::array<LogKind, 4> kLogKinds = {{
+    {"short", "short_term_log.csv", ShortTermCsv},
+    {"long", "long_term_log.csv", LongTermCsv},
+    {"graph", "graph_log.csv", GraphCsv},
+    {"history", "shutdown_history.csv", HistoryCsv},
+}};
+
+struct Options {
+  std::string root = ".";
+  bool from_copy = false;
+  std::string log = "all";
+  std::string out = ".";
+  std::string plot;
+};
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream& err) {
+  Options options;
+  bool root_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (i + 1 == args.size()) {
+      err << "dryer-logs: " << option << ": needs a value\n";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (option == "--root" || option == "--from") {
+      if (root_given) {
+        err << "dryer-logs: give one of --root and --from\n";
+        return std::nullopt;
+      }
+      root_given = true;
+      options.root = value;
+      options.from_copy = option == "--from";
+    } else if (option == "--log") {
+      options.log = value;
+    } else if (option == "--out") {
+      options.out = value;
+    } else if (option == "--plot") {
+      options.plot = value;
+    } else {
+      err << "dryer-logs: unknown option " << option << "\n";
+      return std::nullopt;
+    }
+  }
+  const bool known = options.log == "all" ||
+                     std::any_of(kLogKinds.begin(), kLogKinds.end(),
+                                 [&](const LogKind& kind) { return kind.name == options.log; });
+  if (!known) {
+    err << "dryer-logs: unknown log " << options.log << "\n";
+    return std::nullopt;
+  }
+  if (options.out == "-" && options.log == "all") {
+    err << "dryer-logs: --out - writes one log: name it with --log\n";
+    return std::nullopt;
+  }
+  return options;
+}
+
+// A flash-drive copy may hold the panel's "Hard Disk" folder itself rather
+// than a whole root: it is then seen through a root of its own whose
+// "Hard Disk" names the copy, so the logs' panel paths find their files.
+class CopyRoot {
+ public:
+  explicit CopyRoot(const std::filesystem::path& copy) {
+    std::error_code error;
+    if (std::filesystem::is_directory(copy / "Hard Disk", error)) {
+      root_ = copy;
+      return;
+    }
+    std::string dir = (std::filesystem::temp_directory_path() / "dryer-logs.XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return;
+    temp_ = dir;
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(copy), temp_ / "Hard Disk",
+                                              error);
+    if (!error) root_ = temp_;
+  }
+  ~CopyRoot() {
+    std::error_code error;
+    if (!temp_.empty()) std::filesystem::remove_all(temp_, error);
+  }
+  CopyRoot(const CopyRoot&) = delete;
+  CopyRoot& operator=(const CopyRoot&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path temp_;
+};
+
+// Points the process settings at a root and restores them after: the
+// shutdown history finds its store through them.
+class SettingsRoot {
+ public:
+  explicit SettingsRoot(const std::string& root) : saved_(platform::CurrentSettings()) {
+    platform::Settings settings = saved_;
+    settings.panel_root = root;
+    settings.usb_dir.clear();
+    platform::SetSettings(settings);
+  }
+  ~SettingsRoot() { platform::SetSettings(saved_); }
+  SettingsRoot(const SettingsRoot&) = delete;
+  SettingsRoot& operator=(const SettingsRoot&) = delete;
+
+ private:
+  platform::Settings saved_;
+};
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int RunDryerLogs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<Options> options = Parse(args, err);
+  if (!options) {
+    err << kUsage;
+    return kExitUsage;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options->root, error)) {
+    err << "dryer-logs: " << options->root << ": no such folder\n";
+    return kExitUsage;
+  }
+  std::optional<CopyRoot> copy;
+  std::string root = options->root;
+  if (options->from_copy) {
+    copy.emplace(options->root);
+    if (copy->Root().empty()) {
+      err << "dryer-logs: " << options->root << ": cannot be read as a panel copy\n";
+      return kExitRefused;
+    }
+    root = copy->Root().string();
+  }
+  const SettingsRoot settings(root);
+  const platform::PanelFs fs(root, "");
+  Problems problems{err};
+
+  for (const LogKind& kind : kLogKinds) {
+    if (options->log != "all" && options->log != kind.name) continue;
+    const std::string table = kind.table(fs, problems);
+    if (options->out == "-") {
+      out << table;
+      continue;
+    }
+    const std::filesystem::path path = std::filesystem::path(options->out) / kind.file;
+    if (!WriteFile(path, table)) problems.Refuse(path.string() + ": cannot be written");
+  }
+  if (!options->plot.empty()) {
+    std::string why;
+    if (!platform::draw::SavePng(GraphPicture(fs), options->plot, &why)) {
+      problems.Refuse(options->plot + ": cannot be written: " + why);
+    }
+  }
+  return problems.refused ? kExitRefused : kExitWhole;
+}
+
+}  // namespace dryerlogs
