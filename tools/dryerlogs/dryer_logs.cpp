@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "log_tables.h"
+#include "logs/graph_log.h"
+#include "logs/long_term_log.h"
+#include "logs/short_term_log.h"
 #include "platform/draw/bitmap.h"
 #include "platform/settings.h"
+#include "warnings/shutdown_history.h"
 
 namespace dryerlogs {
 
@@ -84,23 +90,51 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream&
   return options;
 }
 
-// A flash-drive copy may hold the panel's "Hard Disk" folder itself rather
-// than a whole root: it is then seen through a root of its own whose
-// "Hard Disk" names the copy, so the logs' panel paths find their files.
+std::string_view LastName(std::string_view panel_path) {
+  return panel_path.substr(panel_path.rfind('\\') + 1);
+}
+
+// What a copy brings along: the logs' folders and the history store with
+// its journal files (names starting with the store's).
+const std::array<std::string_view, 4> kCopiedNames = {
+    LastName(logs::kLongTermFolder), LastName(logs::kGraphFolder), logs::kShortTermFolder,
+    LastName(warnings::kHistoryVolume)};
+
+// A flash-drive copy (a whole panel root, or just its "Hard Disk" folder)
+// is read from a private root holding its log folders and history store:
+// the panel's file layer does not follow links out of its root, and the
+// store would otherwise leave journal files on the drive.
 class CopyRoot {
  public:
-  explicit CopyRoot(const std::filesystem::path& copy) {
+  CopyRoot(const std::filesystem::path& copy, std::ostream& err) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (std::filesystem::is_directory(copy / "Hard Disk", error)) {
-      root_ = copy;
+    const fs::path source = fs::is_directory(copy / "Hard Disk", error) ? copy / "Hard Disk" : copy;
+    std::string dir = (fs::temp_directory_path(error) / "dryer-logs.XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+      err << "dryer-logs: no temporary folder: " << std::strerror(errno) << "\n";
       return;
     }
-    std::string dir = (std::filesystem::temp_directory_path() / "dryer-logs.XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) return;
     temp_ = dir;
-    std::filesystem::create_directory_symlink(std::filesystem::absolute(copy), temp_ / "Hard Disk",
-                                              error);
-    if (!error) root_ = temp_;
+    const fs::path disk = temp_ / "Hard Disk";
+    fs::create_directory(disk, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool wanted = std::any_of(kCopiedNames.begin(), kCopiedNames.end(),
+                                      [&](std::string_view n) { return name.starts_with(n); });
+      if (!wanted) continue;
+      fs::copy(entry.path(), disk / name, fs::copy_options::recursive, error);
+      if (error) {
+        err << "dryer-logs: " << entry.path().string() << ": cannot be read: " << error.message()
+            << "\n";
+        return;
+      }
+    }
+    if (error) {
+      err << "dryer-logs: " << source.string() << ": cannot be read: " << error.message() << "\n";
+      return;
+    }
+    root_ = temp_;
   }
   ~CopyRoot() {
     std::error_code error;
@@ -109,6 +143,7 @@ class CopyRoot {
   CopyRoot(const CopyRoot&) = delete;
   CopyRoot& operator=(const CopyRoot&) = delete;
 
+  // Empty when the copy could not be taken (said on the error stream).
   const std::filesystem::path& Root() const { return root_; }
 
  private:
@@ -157,11 +192,8 @@ int RunDryerLogs(const std::vector<std::string>& args, std::ostream& out, std::o
   std::optional<CopyRoot> copy;
   std::string root = options->root;
   if (options->from_copy) {
-    copy.emplace(options->root);
-    if (copy->Root().empty()) {
-      err << "dryer-logs: " << options->root << ": cannot be read as a panel copy\n";
-      return kExitRefused;
-    }
+    copy.emplace(options->root, err);
+    if (copy->Root().empty()) return kExitRefused;
     root = copy->Root().string();
   }
   const SettingsRoot settings(root);
