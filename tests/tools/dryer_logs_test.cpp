@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ class DryerLogsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(root_.Ok()); }
 
+  // Stores one shutdown record with exactly these texts.
+  void PutHistory(const std::string& text, const std::string& node, const LocalTime& t) {
+    root_.UseInThisProcess();
+    warnings::PrepareShutdownHistory();
+    auto host = fs_.HostPath(warnings::kHistoryVolume);
+    ASSERT_TRUE(host);
+    platform::RecordStore store(host->string(), warnings::HistoryDatabaseInfo());
+    ASSERT_TRUE(store.Append({
+        platform::Property::Text(warnings::kTextProperty, text),
+        platform::Property::Text(warnings::kNodeProperty, node),
+        platform::Property::FileTime(warnings::kTimeProperty, platform::ToFileTime(t)),
+    }));
+  }
+
   test_support::TempPanelRoot root_{"dryer_logs_test"};
   platform::PanelFs fs_{root_.PanelRoot(), root_.Usb()};
 };
@@ -173,20 +188,8 @@ TEST(DryerLogs, EachLogBecomesExactCsvAndACutRecordIsLeftOutWithAWarning) {
 // A text with a comma and quotes is one quoted field; rows come oldest
 // first whatever order they were stored in.
 TEST_F(DryerLogsTest, HistoryTextsAreQuotedAndRowsComeOldestFirst) {
-  root_.UseInThisProcess();
-  warnings::PrepareShutdownHistory();
-  auto host = fs_.HostPath(warnings::kHistoryVolume);
-  ASSERT_TRUE(host);
-  platform::RecordStore store(host->string(), warnings::HistoryDatabaseInfo());
-  const auto put = [&](const std::string& text, const std::string& node, const LocalTime& t) {
-    ASSERT_TRUE(store.Append({
-        platform::Property::Text(warnings::kTextProperty, text),
-        platform::Property::Text(warnings::kNodeProperty, node),
-        platform::Property::FileTime(warnings::kTimeProperty, platform::ToFileTime(t)),
-    }));
-  };
-  put("0E05 MAIN \"E-STOP\", PRESSED", "Main I/O", {2026, 1, 15, 8, 5, 9, 0, 4});
-  put("0103 WATCHDOG", "Display I/O", {2025, 11, 3, 17, 0, 0, 0, 1});
+  PutHistory("0E05 MAIN \"E-STOP\", PRESSED", "Main I/O", {2026, 1, 15, 8, 5, 9, 0, 4});
+  PutHistory("0103 WATCHDOG", "Display I/O", {2025, 11, 3, 17, 0, 0, 0, 1});
 
   const Outcome run = DryerLogs({"--root", root_.PanelRoot(), "--log", "history", "--out", "-"});
   EXPECT_EQ(run.code, dryerlogs::kExitWhole) << run.err;
@@ -214,17 +217,39 @@ TEST_F(DryerLogsTest, MissingAndEmptyLogsGiveHeaderRowsOnly) {
   EXPECT_NE(run.err.find("no file \\Hard Disk\\ShutdownHistoryDB"), std::string::npos);
 }
 
-// A copy of the Hard Disk folder on a flash drive reads as the panel does,
-// and is left as it was, a history store and all.
-TEST_F(DryerLogsTest, AFlashDriveCopyOfTheDiskReadsLikeThePanel) {
-  WriteGraph(fs_);
-  const fs::path copy = root_.Usb() + "/panel copy";
-  fs::copy(root_.Disk(), copy, fs::copy_options::recursive);
+// Every file below `dir` with its size, to see that a read left it alone.
+std::map<std::string, std::uintmax_t> Listing(const fs::path& dir) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    files[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+  }
+  return files;
+}
 
-  const Outcome run = DryerLogs({"--from", copy.string(), "--log", "graph", "--out", "-"});
-  EXPECT_EQ(run.code, dryerlogs::kExitWhole) << run.err;
-  EXPECT_EQ(run.out, kSampleCsv);
-  EXPECT_FALSE(fs::exists(copy / "ShutdownHistoryDB"));
+// A copy on a flash drive, of the whole root or of its Hard Disk folder,
+// reads as the panel does and is left as it was.
+TEST_F(DryerLogsTest, AFlashDriveCopyReadsLikeThePanelAndIsLeftAsItWas) {
+  WriteGraph(fs_);
+  PutHistory("0103 WATCHDOG", "Display I/O", kBeforeNewYear);
+  const struct {
+    const char* name;
+    std::string source;
+  } copies[] = {{"root copy", root_.PanelRoot()}, {"disk copy", root_.Disk()}};
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.name);
+    const fs::path copy = fs::path(root_.Usb()) / c.name;
+    fs::copy(c.source, copy, fs::copy_options::recursive);
+    const auto before = Listing(copy);
+    const fs::path out = root_.Path(std::string(c.name) + " csv");
+    fs::create_directories(out);
+
+    const Outcome run = DryerLogs({"--from", copy.string(), "--out", out.string()});
+    EXPECT_EQ(run.code, dryerlogs::kExitWhole) << run.err;
+    EXPECT_EQ(ReadText(out / "graph_log.csv"), kSampleCsv);
+    EXPECT_EQ(ReadText(out / "shutdown_history.csv"),
+              "time,node,warning\r\n2026-12-31T23:50:00,Display I/O,0103 WATCHDOG\r\n");
+    EXPECT_EQ(Listing(copy), before);
+  }
 }
 
 // The plot is the panel's graph picture, readable as a PNG, with the
