@@ -199,6 +199,16 @@ TEST_F(DryerLogsTest, HistoryTextsAreQuotedAndRowsComeOldestFirst) {
             "2026-01-15T08:05:09,Main I/O,\"0E05 MAIN \"\"E-STOP\"\", PRESSED\"\r\n");
 }
 
+// A store that is not a store is refused, with a header row and no crash.
+TEST_F(DryerLogsTest, ADamagedHistoryIsRefused) {
+  ASSERT_TRUE(
+      fs_.WriteWholeFile(warnings::kHistoryVolume, std::vector<std::uint8_t>(4096, 0x5A)).ok());
+  const Outcome run = DryerLogs({"--root", root_.PanelRoot(), "--log", "history", "--out", "-"});
+  EXPECT_EQ(run.code, dryerlogs::kExitRefused);
+  EXPECT_EQ(run.out, "time,node,warning\r\n");
+  EXPECT_NE(run.err.find("not a database"), std::string::npos) << run.err;
+}
+
 // Missing logs and empty files give a header row each; a missing history
 // is not made on the root that is read.
 TEST_F(DryerLogsTest, MissingAndEmptyLogsGiveHeaderRowsOnly) {

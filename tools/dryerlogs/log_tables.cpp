@@ -12,6 +12,7 @@
 #include "logs/log_files.h"
 #include "logs/long_term_log.h"
 #include "logs/short_term_log.h"
+#include "platform/record_store.h"
 #include "platform/utf.h"
 #include "warnings/shutdown_history.h"
 
@@ -177,6 +178,24 @@ std::string HistoryCsv(const platform::PanelFs& fs, Problems& problems) {
     problems.Note("no file " + std::string(warnings::kHistoryVolume));
     return csv;
   }
+  // A store that mounts but is damaged still gives the records before the
+  // damage; one that does not mount gives none.
+  auto host = fs.HostPath(warnings::kHistoryVolume);
+  if (!host) {
+    problems.Refuse(std::string(warnings::kHistoryVolume) + ": " + host.status().ToString());
+    return csv;
+  }
+  platform::RecordStore store(host->string(), warnings::HistoryDatabaseInfo(),
+                              [](const std::string&) {});
+  auto volume = store.Mount();
+  if (!volume) {
+    problems.Refuse(std::string(warnings::kHistoryVolume) + ": " + volume.status().ToString());
+    return csv;
+  }
+  if (const platform::Status checked = (*volume)->Check(); !checked) {
+    problems.Refuse(std::string(warnings::kHistoryVolume) + ": damaged: " + checked.ToString());
+  }
+  volume->reset();
   const std::size_t stored = warnings::ReadHistoryCount();
   const std::vector<warnings::HistoryRow> rows =
       warnings::ReadHistory(warnings::HistoryOrder::kByDateTime, warnings::kMaxHistoryRows);
