@@ -240,7 +240,10 @@ std::map<std::string, std::uintmax_t> Listing(const fs::path& dir) {
 // reads as the panel does and is left as it was.
 TEST_F(DryerLogsTest, AFlashDriveCopyReadsLikeThePanelAndIsLeftAsItWas) {
   WriteGraph(fs_);
+  WriteLongTerm(fs_);
   PutHistory("0103 WATCHDOG", "Display I/O", kBeforeNewYear);
+  auto long_term = fs_.HostPath(logs::kLongTermFile);
+  ASSERT_TRUE(long_term);
   const struct {
     const char* name;
     std::string source;
@@ -249,6 +252,8 @@ TEST_F(DryerLogsTest, AFlashDriveCopyReadsLikeThePanelAndIsLeftAsItWas) {
     SCOPED_TRACE(c.name);
     const fs::path copy = fs::path(root_.Usb()) / c.name;
     fs::copy(c.source, copy, fs::copy_options::recursive);
+    // SEND's copy of the long-term log on the drive's root: an older part.
+    fs::copy_file(*long_term, copy / logs::LongTermCopyName(kAfterNewYear));
     const auto before = Listing(copy);
     const fs::path out = root_.Path(std::string(c.name) + " csv");
     fs::create_directories(out);
@@ -256,6 +261,8 @@ TEST_F(DryerLogsTest, AFlashDriveCopyReadsLikeThePanelAndIsLeftAsItWas) {
     const Outcome run = DryerLogs({"--from", copy.string(), "--out", out.string()});
     EXPECT_EQ(run.code, dryerlogs::kExitWhole) << run.err;
     EXPECT_EQ(ReadText(out / "graph_log.csv"), kSampleCsv);
+    const std::string long_rows = kLogCases[2].csv.substr(kLongHeader.size());
+    EXPECT_EQ(ReadText(out / "long_term_log.csv"), kLongHeader + long_rows + long_rows);
     EXPECT_EQ(ReadText(out / "shutdown_history.csv"),
               "time,node,warning\r\n2026-12-31T23:50:00,Display I/O,0103 WATCHDOG\r\n");
     EXPECT_EQ(Listing(copy), before);

@@ -197,7 +197,8 @@ int RunDryerLogs(const std::vector<std::string>& args, std::ostream& out, std::o
     root = copy->Root().string();
   }
   const SettingsRoot settings(root);
-  const platform::PanelFs fs(root, "");
+  // A flash drive also holds the long-term log's copies that SEND left.
+  const platform::PanelFs fs(root, options->from_copy ? options->root : "");
   Problems problems{err};
 
   for (const LogKind& kind : kLogKinds) {

@@ -148,26 +148,39 @@ std::string GraphCsv(const platform::PanelFs& fs, Problems& problems) {
 }
 
 // The record holds the time of day only: the file is one stretch of
-// discharging, so the time column is an ISO 8601 time without a date.
+// discharging, so the time column is an ISO 8601 time without a date. The
+// copies that SEND left on the flash drive (the fs's drive, when it has one)
+// come first, in the order of their dated names: each is an older part of
+// the log, deleted from the panel after it was copied.
 std::string LongTermCsv(const platform::PanelFs& fs, Problems& problems) {
   std::string csv = Header({"time_of_day"}, {"meter_roll_speed", "log_aux"});
   constexpr std::size_t kRecord = std::tuple_size_v<shell::LongTermRecord>;
-  auto attributes = fs.GetAttributes(logs::kLongTermFile);
-  if (!attributes) {
-    problems.Note(std::string("no file ") + logs::kLongTermFile);
-    return csv;
+  std::vector<logs::LogFile> files;
+  if (!fs.UsbDir().empty()) {
+    const std::string drive = logs::kFlashDrive;
+    auto copies = fs.FindFiles(drive + "\\" + logs::kCopyPrefix + "??_??_??_??_??_??.DAT");
+    for (const platform::FileInfo& info : copies ? *copies : std::vector<platform::FileInfo>{}) {
+      if (!info.is_folder) files.push_back({drive + "\\" + info.name, info.size, 0});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const logs::LogFile& a, const logs::LogFile& b) { return a.path < b.path; });
   }
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(
-      fs, {logs::kLongTermFile, attributes->size, attributes->creation_time}, kRecord, problems);
-  if (!bytes) return csv;
-  for (std::size_t at = 0; at < bytes->size(); at += kRecord) {
-    const std::uint8_t* r = bytes->data() + at;
-    std::vector<std::string> fields = {TwoDigits(r[13]) + ":" + TwoDigits(r[14]) + ":" +
-                                       TwoDigits(r[15])};
-    for (std::string& value : ProcessValues(r)) fields.push_back(std::move(value));
-    fields.push_back(Tenths(Signed16(r + 10)));
-    fields.push_back(std::to_string(r[12]));
-    csv += CsvLine(fields);
+  if (auto attributes = fs.GetAttributes(logs::kLongTermFile)) {
+    files.push_back({logs::kLongTermFile, attributes->size, 0});
+  }
+  if (files.empty()) problems.Note(std::string("no file ") + logs::kLongTermFile);
+  for (const logs::LogFile& file : files) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(fs, file, kRecord, problems);
+    if (!bytes) continue;
+    for (std::size_t at = 0; at < bytes->size(); at += kRecord) {
+      const std::uint8_t* r = bytes->data() + at;
+      std::vector<std::string> fields = {TwoDigits(r[13]) + ":" + TwoDigits(r[14]) + ":" +
+                                         TwoDigits(r[15])};
+      for (std::string& value : ProcessValues(r)) fields.push_back(std::move(value));
+      fields.push_back(Tenths(Signed16(r + 10)));
+      fields.push_back(std::to_string(r[12]));
+      csv += CsvLine(fields);
+    }
   }
   return csv;
 }

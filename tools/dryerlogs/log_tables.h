@@ -33,6 +33,7 @@ struct LogRecords {
 
 std::string ShortTermCsv(const platform::PanelFs& fs, Problems& problems);
 std::string GraphCsv(const platform::PanelFs& fs, Problems& problems);
+// With a flash drive in `fs`, the log's copies on it come first.
 std::string LongTermCsv(const platform::PanelFs& fs, Problems& problems);
 // The history of the program's panel root (the settings' root, which must
 // be the root of `fs`); a missing store is an empty table and is not made.
