@@ -44,6 +44,11 @@ std::string TwoDigits(int value) {
   return text;
 }
 
+std::string IsoTime(const platform::LocalTime& t) {
+  return std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" +
+         TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
 // Bytes 0-9: the dryer temperature in whole degrees, then four values in
 // tenths.
 std::vector<std::string> ProcessValues(const std::uint8_t* record) {
@@ -79,14 +84,25 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const platform::PanelFs& fs,
   return bytes;
 }
 
+// Files whose names are dated, oldest first.
+void SortByName(std::vector<logs::LogFile>& files) {
+  std::sort(files.begin(), files.end(),
+            [](const logs::LogFile& a, const logs::LogFile& b) { return a.path < b.path; });
+}
+
+// The records of one log file, with the file's own name, which dates it.
+struct LogRecords {
+  std::string file_name;
+  std::vector<std::uint8_t> bytes;
+};
+
 // Every file of a dated log, oldest first. The order comes from the names,
 // which carry the moment each file was made: a copy on a flash drive has
 // new creation times.
 std::vector<LogRecords> ReadDatedLog(const platform::PanelFs& fs, const std::string& folder,
                                      std::string_view pattern, Problems& problems) {
   std::vector<logs::LogFile> files = logs::SnapshotLog(fs, folder, pattern);
-  std::sort(files.begin(), files.end(),
-            [](const logs::LogFile& a, const logs::LogFile& b) { return a.path < b.path; });
+  SortByName(files);
   std::vector<LogRecords> logs;
   for (const logs::LogFile& file : files) {
     std::optional<std::vector<std::uint8_t>> bytes =
@@ -119,20 +135,13 @@ std::string SampleCsv(const std::vector<LogRecords>& files, std::size_t prefix) 
     for (std::size_t at = 0; at < file.bytes.size(); at += logs::kSampleBytes) {
       const std::uint8_t* r = file.bytes.data() + at;
       const int year = r[16] < date.month ? date.year + 1 : date.year;
-      std::vector<std::string> fields = {std::to_string(year) + "-" + TwoDigits(r[16]) + "-" +
-                                         TwoDigits(r[17]) + "T" + TwoDigits(r[13]) + ":" +
-                                         TwoDigits(r[14]) + ":" + TwoDigits(r[15])};
+      std::vector<std::string> fields = {IsoTime({year, r[16], r[17], r[13], r[14], r[15]})};
       for (std::string& value : ProcessValues(r)) fields.push_back(std::move(value));
       fields.push_back(std::to_string(r[11]));
       csv += CsvLine(fields);
     }
   }
   return csv;
-}
-
-std::string IsoTime(const platform::LocalTime& t) {
-  return std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" +
-         TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
 }  // namespace
@@ -162,8 +171,7 @@ std::string LongTermCsv(const platform::PanelFs& fs, Problems& problems) {
     for (const platform::FileInfo& info : copies ? *copies : std::vector<platform::FileInfo>{}) {
       if (!info.is_folder) files.push_back({drive + "\\" + info.name, info.size, 0});
     }
-    std::sort(files.begin(), files.end(),
-              [](const logs::LogFile& a, const logs::LogFile& b) { return a.path < b.path; });
+    SortByName(files);
   }
   if (auto attributes = fs.GetAttributes(logs::kLongTermFile)) {
     files.push_back({logs::kLongTermFile, attributes->size, 0});

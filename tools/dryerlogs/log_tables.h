@@ -24,13 +24,6 @@ struct Problems {
   }
 };
 
-// The records of one log, oldest file first, each file cut to its whole
-// records (a cut tail is reported and refused).
-struct LogRecords {
-  std::string file_name;  // the file's own name, which dates it
-  std::vector<std::uint8_t> bytes;
-};
-
 std::string ShortTermCsv(const platform::PanelFs& fs, Problems& problems);
 std::string GraphCsv(const platform::PanelFs& fs, Problems& problems);
 // With a flash drive in `fs`, the log's copies on it come first.
