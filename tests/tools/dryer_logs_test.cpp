@@ -301,6 +301,15 @@ TEST_F(DryerLogsTest, PlotIsWrittenAsADecodablePng) {
   EXPECT_GT(yellow, 300);
 }
 
+TEST_F(DryerLogsTest, OutputsThatCannotBeWrittenAreRefused) {
+  const std::string missing = root_.Path("no such folder");
+  const Outcome run = DryerLogs({"--root", root_.PanelRoot(), "--log", "graph", "--out", missing,
+                                 "--plot", missing + "/graph.png"});
+  EXPECT_EQ(run.code, dryerlogs::kExitRefused);
+  EXPECT_NE(run.err.find("graph_log.csv: cannot be written"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("graph.png: cannot be written"), std::string::npos) << run.err;
+}
+
 struct UsageCase {
   std::vector<std::string> args;
   const char* message;

@@ -40,11 +40,13 @@ constexpr std::array<LogKind, 4> kLogKinds = {{
 }};
 
 struct Options {
-  std::string root = ".";
+  // The panel's own root unless told: PANEL_ROOT, as for every program.
+  std::string root = platform::CurrentSettings().panel_root;
   bool from_copy = false;
   std::string log = "all";
   std::string out = ".";
   std::string plot;
+  bool help = false;
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream& err) {
@@ -52,6 +54,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream&
   bool root_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      return options;
+    }
     if (i + 1 == args.size()) {
       err << "dryer-logs: " << option << ": needs a value\n";
       return std::nullopt;
@@ -183,6 +189,10 @@ int RunDryerLogs(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!options) {
     err << kUsage;
     return kExitUsage;
+  }
+  if (options->help) {
+    out << kUsage;
+    return kExitWhole;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(options->root, error)) {
