@@ -75,6 +75,10 @@ TEST_F(CopyTellanFilesTest, ChooseFromTheListAndCopy) {
   MakeUsbSet("CAN_DRYER_P101");
   MakeUsbSet("CAN_DRYER_P099");
   Launch();
+  // The first shot must see the menu painted, not the empty screen before it.
+  ASSERT_TRUE(test_support::Eventually(
+      [&] { return client_->Ask("state 8002").rfind("ok visible=1", 0) == 0; }, 10s));
+  ASSERT_EQ(client_->Ask("wait 500"), "ok");
   ExpectShot("installer/references/start_menu.png");
 
   ASSERT_EQ(client_->Ask("click 8002"), "ok");
