@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "autostart/auto_start_window.h"
 #include "link/command_items.h"
 #include "link/setting_editor.h"
 #include "platform/ui/controls/control_calls.h"
@@ -202,8 +203,8 @@ TEST(StatusTimelineTest, TitleColourFollowsTheSequenceState) {
   }
 }
 
-// The window on the headless panel, opened as the auto-start button opens
-// it over the main window.
+// The window on the headless panel, opened as the setup menu's auto-start
+// button opens it while the dryer reports a sequence.
 class StatusWindowTest : public shell_test::PanelFixture {
  protected:
   void Open(std::uint8_t flags, std::uint8_t aux) {
@@ -213,7 +214,7 @@ class StatusWindowTest : public shell_test::PanelFixture {
     SetStatus(f::kAutoStartFlags, flags);
     SetStatus(f::kAutoStartAux, aux);
     SetStatus(f::kAutoStartState, 0x02);
-    H().Start([] { ui::SendCommand(shell::MainWindow(), shell::kCmdAutoStart); });
+    H().Start([] { autostart::OpenAutoStart(); });
     H().Settle();
     ASSERT_EQ(TopDialogTemplate(), autostart::kStatusTemplate);
   }
@@ -221,7 +222,7 @@ class StatusWindowTest : public shell_test::PanelFixture {
   void Press(int id) {
     const ui::Window control = H().Gui([id] {
       const auto stack = ui::ModalStack();
-      return ui::GetControl(stack.back(), id);
+      return stack.empty() ? ui::Window{} : ui::GetControl(stack.back(), id);
     });
     const draw::Point p = CentreOf(control);
     H().Tap(p.x, p.y);
