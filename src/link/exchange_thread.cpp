@@ -91,9 +91,11 @@ void LineKeeper::CheckLost() {
     line += " and opened again every " + std::to_string(kReopenIntervalMs / 1000) +
             " s until it is back";
   }
-  LogLine(source_, line);
+  // The port is closed and the next try set before the line is told, so
+  // whoever reads the log sees the keeper in the state the line describes.
   port_.reset();
   next_try_ = platform::ProgramClock().NowMs() + kReopenIntervalMs;
+  LogLine(source_, line);
 }
 
 DryerLink::DryerLink(LinkState& state, ScreenHooks& hooks, std::unique_ptr<platform::BytePort> port,
