@@ -93,16 +93,12 @@ constexpr int kSafetyOnString = 247;  // the button turns the safety off
 constexpr int kSafetyOffString = 73;  // the button turns it on
 
 // `mc_mode_flags`
-constexpr std::uint8_t kDualPlenum = 0x02;
 constexpr std::uint8_t kModeChoiceBit = 0x08;
-constexpr std::uint8_t kTimeCriterion = 0x10;
-constexpr std::uint8_t kTemperatureCriterion = 0x20;
-constexpr std::uint8_t kMoistureCriterion = 0x40;
-constexpr std::uint8_t kCriteria = kTimeCriterion | kTemperatureCriterion | kMoistureCriterion;
+constexpr std::uint8_t kCriteria =
+    f::kCriterionTime | f::kCriterionTemperature | f::kCriterionMoisture;
 // `mc_state`: bits 1 and 2 make the staged batch scheme under moisture
-// control, bit 7 automatic.
+// control (bit 7, automatic, is the link's `kMcAutomatic`).
 constexpr std::uint8_t kBatchScheme = 0x06;
-constexpr std::uint8_t kAutomatic = 0x80;
 // `mc_config`: the heat split.
 constexpr std::uint8_t kFullHeat = 0x10;
 constexpr std::uint8_t kTwoThirdsHeat = 0x20;
@@ -147,7 +143,7 @@ void SingleFanRule(ui::Window d, BatchSetup& s) {
   if (!SeveralFans()) return;
   Check(d, kSingleMark, true);
   Check(d, kDualMark, false);
-  s.mc_mode_flags = static_cast<std::uint8_t>(s.mc_mode_flags & ~kDualPlenum);
+  s.mc_mode_flags = static_cast<std::uint8_t>(s.mc_mode_flags & ~f::kMcModeDualPlenum);
 }
 
 void EnablePlenumOptions(ui::Window d, BatchSetup& s, bool on) {
@@ -163,12 +159,12 @@ void EnableHeatOptions(ui::Window d, bool on) {
 }
 
 int CriteriaString(std::uint8_t flags) {
-  const bool time = flags & kTimeCriterion;
-  const bool temperature = flags & kTemperatureCriterion;
+  const bool time = flags & f::kCriterionTime;
+  const bool temperature = flags & f::kCriterionTemperature;
   if (time && temperature) return 227;
   if (temperature) return 228;
   if (time) return 229;
-  if (flags & kMoistureCriterion) return 230;
+  if (flags & f::kCriterionMoisture) return 230;
   return 231;
 }
 
@@ -209,9 +205,9 @@ void Show(ui::Window d, BatchSetup& s) {
   SetItemTexts(d, kCaptionString, kTexts);
   SetItemString(d, kAccept, kAcceptString);
   if ((s.mc_mode_flags & kModeChoiceBit) && (StartByte(shell::State().link, f::kDryingMode) & 1)) {
-    s.mc_mode_flags = static_cast<std::uint8_t>(s.mc_mode_flags & ~kDualPlenum);
+    s.mc_mode_flags = static_cast<std::uint8_t>(s.mc_mode_flags & ~f::kMcModeDualPlenum);
   }
-  const bool dual = (s.mc_mode_flags & kDualPlenum) && !SeveralFans();
+  const bool dual = (s.mc_mode_flags & f::kMcModeDualPlenum) && !SeveralFans();
   Check(d, kDualMark, dual);
   Check(d, kSingleMark, !dual);
   for (auto [bit, mark] :
@@ -223,19 +219,19 @@ void Show(ui::Window d, BatchSetup& s) {
     Check(d, kHalfMark, mark == kHalfMark);
   }
   const bool safety = s.panel_options & kSafetyOn;
-  const bool grain = safety && (s.mc_mode_flags & (kTimeCriterion | kMoistureCriterion));
-  const bool time_limit = safety && (s.mc_mode_flags & kTemperatureCriterion);
+  const bool grain = safety && (s.mc_mode_flags & (f::kCriterionTime | f::kCriterionMoisture));
+  const bool time_limit = safety && (s.mc_mode_flags & f::kCriterionTemperature);
   EnableAll(d, {kMaxGrainButton, kMaxGrainValue}, grain);
   EnableAll(d, {kMaxTimeButton, kMaxTimeValue}, time_limit);
   SetItemString(d, kSafetyButton, safety ? kSafetyOnString : kSafetyOffString);
-  if (s.mc_mode_flags & (kTimeCriterion | kTemperatureCriterion)) {
-    if (s.mc_mode_flags & kTimeCriterion) Check(d, kTimeMark, true);
-    if (s.mc_mode_flags & kTemperatureCriterion) Check(d, kTemperatureMark, true);
+  if (s.mc_mode_flags & (f::kCriterionTime | f::kCriterionTemperature)) {
+    if (s.mc_mode_flags & f::kCriterionTime) Check(d, kTimeMark, true);
+    if (s.mc_mode_flags & f::kCriterionTemperature) Check(d, kTemperatureMark, true);
     Check(d, kMoistureMark, false);
     EnablePlenumOptions(d, s, true);
     EnableHeatOptions(d, false);
   }
-  if (s.mc_mode_flags & kMoistureCriterion) {
+  if (s.mc_mode_flags & f::kCriterionMoisture) {
     Check(d, kTimeMark, false);
     Check(d, kTemperatureMark, false);
     Check(d, kMoistureMark, true);
@@ -264,34 +260,34 @@ void SendHeat(ui::Window d, BatchSetup& s, std::uint8_t heat) {
 }
 
 void ChooseTime(ui::Window d, BatchSetup& s) {
-  if (s.mc_mode_flags & kTimeCriterion) {
+  if (s.mc_mode_flags & f::kCriterionTime) {
     Check(d, kTimeMark, false);
-    SetBits(s.mc_mode_flags, 0, kTimeCriterion);
+    SetBits(s.mc_mode_flags, 0, f::kCriterionTime);
     SetBits(s.panel_options, 0, kGrainLimit);
   } else {
     Check(d, kTimeMark, true);
-    SetBits(s.mc_mode_flags, kTimeCriterion, 0);
+    SetBits(s.mc_mode_flags, f::kCriterionTime, 0);
     if (s.panel_options & kSafetyOn) SetBits(s.panel_options, kGrainLimit, 0);
   }
   Check(d, kMoistureMark, false);
-  SetBits(s.mc_mode_flags, 0, kMoistureCriterion);
-  SendState(s, 0, kAutomatic | kBatchScheme);
+  SetBits(s.mc_mode_flags, 0, f::kCriterionMoisture);
+  SendState(s, 0, f::kMcAutomatic | kBatchScheme);
 }
 
 void ChooseTemperature(ui::Window d, BatchSetup& s) {
-  if (s.mc_mode_flags & kMoistureCriterion) SetBits(s.panel_options, 0, kGrainLimit);
-  if (s.mc_mode_flags & kTemperatureCriterion) {
+  if (s.mc_mode_flags & f::kCriterionMoisture) SetBits(s.panel_options, 0, kGrainLimit);
+  if (s.mc_mode_flags & f::kCriterionTemperature) {
     SetBits(s.panel_options, 0, kTimeLimit);
     Check(d, kTemperatureMark, false);
-    SetBits(s.mc_mode_flags, 0, kTemperatureCriterion);
+    SetBits(s.mc_mode_flags, 0, f::kCriterionTemperature);
   } else {
     Check(d, kTemperatureMark, true);
-    SetBits(s.mc_mode_flags, kTemperatureCriterion, 0);
+    SetBits(s.mc_mode_flags, f::kCriterionTemperature, 0);
     if (s.panel_options & kSafetyOn) SetBits(s.panel_options, kTimeLimit, 0);
   }
   Check(d, kMoistureMark, false);
-  SetBits(s.mc_mode_flags, 0, kMoistureCriterion);
-  SendState(s, kAutomatic, kBatchScheme);
+  SetBits(s.mc_mode_flags, 0, f::kCriterionMoisture);
+  SendState(s, f::kMcAutomatic, kBatchScheme);
 }
 
 void ChooseMoisture(ui::Window d, BatchSetup& s) {
@@ -304,9 +300,9 @@ void ChooseMoisture(ui::Window d, BatchSetup& s) {
   Check(d, kTimeMark, false);
   Check(d, kTemperatureMark, false);
   Check(d, kMoistureMark, true);
-  SetBits(s.mc_mode_flags, kMoistureCriterion,
-          kDualPlenum | kTimeCriterion | kTemperatureCriterion);
-  SendState(s, kAutomatic | kBatchScheme, 0);
+  SetBits(s.mc_mode_flags, f::kCriterionMoisture,
+          f::kMcModeDualPlenum | f::kCriterionTime | f::kCriterionTemperature);
+  SendState(s, f::kMcAutomatic | kBatchScheme, 0);
   SendHeat(d, s, kFullHeat);
 }
 
@@ -318,12 +314,12 @@ void ChooseDual(ui::Window d, BatchSetup& s) {
         u"INVALID SELECTION", {ui::MessageBoxButtons::kRetryCancel, ui::MessageBoxIcon::kNone});
     Check(d, kSingleMark, true);
     Check(d, kDualMark, false);
-    SetBits(s.mc_mode_flags, 0, kDualPlenum);
+    SetBits(s.mc_mode_flags, 0, f::kMcModeDualPlenum);
     return;
   }
   Check(d, kSingleMark, false);
   Check(d, kDualMark, true);
-  SetBits(s.mc_mode_flags, kDualPlenum, 0);
+  SetBits(s.mc_mode_flags, f::kMcModeDualPlenum, 0);
 }
 
 void ToggleSafety(BatchSetup& s) {
@@ -332,9 +328,9 @@ void ToggleSafety(BatchSetup& s) {
     return;
   }
   SetBits(s.panel_options, kSafetyOn, 0);
-  const bool grain = s.mc_mode_flags & (kTimeCriterion | kMoistureCriterion);
+  const bool grain = s.mc_mode_flags & (f::kCriterionTime | f::kCriterionMoisture);
   SetBits(s.panel_options, grain ? kGrainLimit : 0, grain ? 0 : kGrainLimit);
-  const bool time = s.mc_mode_flags & kTemperatureCriterion;
+  const bool time = s.mc_mode_flags & f::kCriterionTemperature;
   SetBits(s.panel_options, time ? kTimeLimit : 0, time ? 0 : kTimeLimit);
 }
 
@@ -389,7 +385,7 @@ bool OnCommand(ui::Window d, BatchSetup& s, int control) {
     case kSingleButton:
       Check(d, kSingleMark, true);
       Check(d, kDualMark, false);
-      SetBits(s.mc_mode_flags, 0, kDualPlenum);
+      SetBits(s.mc_mode_flags, 0, f::kMcModeDualPlenum);
       return true;
     case kDualButton:
       ChooseDual(d, s);
