@@ -8,8 +8,11 @@
 #include <optional>
 #include <system_error>
 
-#ifndef PANEL_DEFAULT_VAR_DIR
-#define PANEL_DEFAULT_VAR_DIR "var"
+#ifndef PANEL_DEFAULT_ROOT
+#define PANEL_DEFAULT_ROOT "var/panel"
+#endif
+#ifndef PANEL_DEFAULT_USB
+#define PANEL_DEFAULT_USB "var/usb"
 #endif
 
 namespace platform {
@@ -19,10 +22,10 @@ constexpr const char* kDefaultCom1 = "/dev/ttyS0";
 constexpr const char* kDefaultFileManager = "xdg-open";
 
 std::string DefaultRoot() {
-  return std::string(PANEL_DEFAULT_VAR_DIR) + "/panel";
+  return PANEL_DEFAULT_ROOT;
 }
 std::string DefaultUsb() {
-  return std::string(PANEL_DEFAULT_VAR_DIR) + "/usb";
+  return PANEL_DEFAULT_USB;
 }
 
 bool IsTrueWord(std::string_view value) {
