@@ -25,6 +25,7 @@ SOURCE = pathlib.Path()  # packaging/system, from --source
 
 SERVICE_IN = "tellan-panel.service.in"
 RETRY_TIMER = "tellan-panel-retry.timer"
+DISPLAY_SERVICE = "tellan-panel-display.service"
 USB_TEMPLATE = "tellan-panel-usb@.service"
 SERIAL_RULES = "60-tellan-panel.rules"
 USB_RULES = "80-tellan-panel-usb.rules"
@@ -60,10 +61,12 @@ def service_text(program):
 
 def lay_units(folder, program, service=None):
     """The units as installed, in `folder`: the service starting `program`,
-    the timer, the flash-drive template as the instance for sdz1."""
+    the timer, the restart on a new graphics card, the flash-drive template
+    as the instance for sdz1."""
     files = {
         "tellan-panel.service": service if service is not None else service_text(program),
         RETRY_TIMER: (SOURCE / RETRY_TIMER).read_text(),
+        DISPLAY_SERVICE: (SOURCE / DISPLAY_SERVICE).read_text(),
         "tellan-panel-usb@sdz1.service": (SOURCE / USB_TEMPLATE).read_text(),
     }
     for name, text in files.items():
@@ -135,9 +138,14 @@ class ServiceTest(unittest.TestCase):
         args = shlex.split(self.usb[("Service", "ExecStart")][0])
         self.assertEqual(args[-1], self.env["PANEL_USB"])
         self.assertIn(f"--owner={self.one('User')}", args)
-        self.assertEqual(re.findall(r'SYSTEMD_WANTS\}\+="([^"@]+)@%k\.service"',
-                                    (SOURCE / USB_RULES).read_text()),
-                         [USB_TEMPLATE.split("@")[0]])
+
+    def test_rules_pull_in_units_that_are_shipped(self):
+        shipped = {path.name.removesuffix(".in") for path in SOURCE.iterdir()}
+        for rules in (SERIAL_RULES, USB_RULES):
+            wanted = re.findall(r'SYSTEMD_WANTS\}\+="([^"]+)"', (SOURCE / rules).read_text())
+            self.assertTrue(wanted, rules)
+            for unit in wanted:
+                self.assertIn(re.sub(r"@[^.]*\.", "@.", unit), shipped, rules)
 
     def test_panel_writes_only_its_root_and_runs_there(self):
         root = self.env["PANEL_ROOT"]
