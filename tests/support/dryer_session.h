@@ -44,6 +44,9 @@ class DryerSession {
     int time_scale = 1;
   };
 
+  // A dryer standing still (nodesim --running=0): auto-start may begin.
+  static Options StoppedDryer();
+
   DryerSession();
   explicit DryerSession(Options options);
   // Ends both programs.
