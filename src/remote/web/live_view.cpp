@@ -5,15 +5,24 @@ namespace remote::web {
 LiveView::LiveView(PanelAccess panel) : panel_(std::move(panel)) {}
 
 void LiveView::OnFastTick() {
-  std::vector<platform::draw::Point> taps;
+  std::optional<platform::draw::Point> press;
   bool sample = false;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    taps.swap(taps_);
+    if (!finger_down_ && !taps_.empty()) {
+      press = taps_.front();
+      taps_.pop_front();
+    }
     tick_ = (tick_ + 1) % kTicksPerSample;
     sample = sample_wanted_ || (viewers_ > 0 && tick_ == 0);
   }
-  for (const platform::draw::Point& p : taps) panel_.tap(p);
+  if (finger_down_) {
+    panel_.touch(*finger_down_, false);
+    finger_down_.reset();
+  } else if (press) {
+    panel_.touch(*press, true);
+    finger_down_ = press;
+  }
   if (sample) SampleScreen();
 }
 

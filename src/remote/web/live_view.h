@@ -1,8 +1,8 @@
 // What the web view's threads need of the running panel, kept as copies so
 // the GUI thread never waits for a network: the latest snapshot, the recent
 // alarms, and the screen, sampled only while someone watches. Taps from the
-// page wait here until the GUI thread's next fast tick hands them to the
-// panel as touches.
+// page wait here for the GUI thread's fast ticks: the finger goes down at
+// one tick and up at the next, as an operator's would.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,8 @@ class LiveView : public RemoteListener {
   struct PanelAccess {
     // The composed screen; null when there is none (yet).
     std::function<const platform::draw::Surface*()> screen;
-    // A touch down and up at a screen pixel.
-    std::function<void(platform::draw::Point)> tap;
+    // The finger down (true) or up at a screen pixel.
+    std::function<void(platform::draw::Point, bool down)> touch;
   };
   // The screen is sampled every second fast tick while watched (under three
   // frames a second), and published only when it changed.
@@ -86,6 +86,7 @@ class LiveView : public RemoteListener {
 
   PanelAccess panel_;
   int tick_ = 0;                                              // GUI thread
+  std::optional<platform::draw::Point> finger_down_;          // GUI thread
   std::shared_ptr<const platform::draw::Surface> last_sent_;  // GUI thread
 
   mutable std::mutex mu_;
@@ -97,7 +98,7 @@ class LiveView : public RemoteListener {
   std::uint64_t samples_ = 0;  // screens taken, changed or not
   bool sample_wanted_ = false;
   int viewers_ = 0;
-  std::vector<platform::draw::Point> taps_;
+  std::deque<platform::draw::Point> taps_;
   bool closed_ = false;
 };
 

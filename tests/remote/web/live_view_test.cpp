@@ -12,14 +12,21 @@ using namespace std::chrono_literals;
 struct FakePanel {
   platform::draw::Surface screen{640, 480, {0, 0, 128}};
   int reads = 0;
-  std::vector<platform::draw::Point> touches;
+  struct Touch {
+    platform::draw::Point at;
+    bool down;
+    friend bool operator==(const Touch&, const Touch&) = default;
+  };
+  std::vector<Touch> touches;
 
   LiveView::PanelAccess Access() {
     return {[this] {
               ++reads;
               return &screen;
             },
-            [this](platform::draw::Point p) { touches.push_back(p); }};
+            [this](platform::draw::Point p, bool down) {
+              touches.push_back({p, down});
+            }};
   }
 };
 
@@ -62,7 +69,7 @@ TEST(LiveViewTest, AskingForTheScreenUnwatchedTakesOneSampleAtTheNextTick) {
   EXPECT_EQ(*shown->pixels, panel.screen);
 }
 
-TEST(LiveViewTest, TapsReachThePanelOnTheTickInOrderAndTheQueueIsBounded) {
+TEST(LiveViewTest, TapsReachThePanelOnTheTicksInOrderAndTheQueueIsBounded) {
   FakePanel panel;
   LiveView view(panel.Access());
   for (std::size_t i = 0; i < LiveView::kTapsQueued; ++i) {
@@ -71,10 +78,15 @@ TEST(LiveViewTest, TapsReachThePanelOnTheTickInOrderAndTheQueueIsBounded) {
   EXPECT_FALSE(view.PostTap({99, 99}));
   EXPECT_TRUE(panel.touches.empty()) << "only the GUI thread touches the panel";
   view.OnFastTick();
-  ASSERT_EQ(panel.touches.size(), LiveView::kTapsQueued);
-  EXPECT_EQ(panel.touches.front(), (platform::draw::Point{0, 2}));
-  EXPECT_EQ(panel.touches.back(), (platform::draw::Point{15, 2}));
-  EXPECT_TRUE(view.PostTap({1, 1}));
+  view.OnFastTick();
+  view.OnFastTick();
+  using T = FakePanel::Touch;
+  EXPECT_EQ(panel.touches, (std::vector<T>{{{0, 2}, true}, {{0, 2}, false}, {{1, 2}, true}}))
+      << "down at one tick, up at the next";
+  EXPECT_TRUE(view.PostTap({1, 1})) << "a place came free";
+  for (std::size_t i = 0; i < 2 * LiveView::kTapsQueued; ++i) view.OnFastTick();
+  ASSERT_EQ(panel.touches.size(), 2 * (LiveView::kTapsQueued + 1));
+  EXPECT_EQ(panel.touches.back(), (T{{1, 1}, false}));
 }
 
 TEST(LiveViewTest, NewsCountsChangedSnapshotsAndKeepsTheLatestAlarms) {

@@ -28,13 +28,12 @@ class WebServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_.Set(10, 20, {255, 0, 0});
-    live_ =
-        std::make_shared<LiveView>(LiveView::PanelAccess{[this] { return &screen_; },
-                                                         [this](platform::draw::Point p) {
-                                                           std::lock_guard<std::mutex> lock(mu_);
-                                                           touches_.push_back(p);
-                                                           cv_.notify_all();
-                                                         }});
+    const auto touch = [this](platform::draw::Point p, bool down) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (down) touches_.push_back(p);
+      cv_.notify_all();
+    };
+    live_ = std::make_shared<LiveView>(LiveView::PanelAccess{[this] { return &screen_; }, touch});
     WebSources sources;
     sources.history = [] {
       return std::vector<HistoryEntry>{{"2026-12-16 03:05", "Burner 1", "0E05 Flame failure"}};
@@ -73,7 +72,7 @@ class WebServerTest : public ::testing::Test {
     return r ? r->status : -1;
   }
 
-  // The touches once `count` arrived (or what came in 10 s).
+  // Where the finger went down, once `count` taps arrived (or what came in 10 s).
   std::vector<platform::draw::Point> Touches(std::size_t count) {
     std::unique_lock<std::mutex> lock(mu_);
     cv_.wait_for(lock, 10s, [&] { return touches_.size() >= count; });
