@@ -235,5 +235,41 @@ TEST_F(WebServerTest, EventStreamSendsTheStateThenEachChange) {
   EXPECT_NE(received.find("event: screen\ndata: {\"version\":"), std::string::npos) << received;
 }
 
+TEST(WebServerTlsTest, ServesHttpsWithTheConfiguredCertificateAndRefusesAMissingOne) {
+  test_support::TempPanelRoot root("web_tls");
+  const std::string cert = root.Path("cert.pem");
+  const std::string key = root.Path("key.pem");
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
+                         "-keyout " +
+                         key + " -out " + cert + " 2>/dev/null")
+                            .c_str()),
+            0);
+  const auto start = [&](const std::string& cert_file) {
+    auto live = std::make_shared<LiveView>(LiveView::PanelAccess{});
+    auto server = std::make_unique<WebServer>(
+        WebOptions{true, "127.0.0.1", 0, cert_file, key, false}, live, WebSources{},
+        root.Path(kWebTokenFile), [] { return std::int64_t{0}; });
+    const platform::Status started = server->Start();
+    return std::make_pair(std::move(server), started);
+  };
+
+  auto [missing, refused] = start(root.Path("no-such-cert.pem"));
+  EXPECT_EQ(refused.code(), platform::kErrorInvalidData);
+  EXPECT_NE(refused.message().find("no-such-cert.pem"), std::string::npos) << refused;
+
+  auto [server, started] = start(cert);
+  ASSERT_TRUE(started) << started;
+  EXPECT_EQ(server->Url(), "https://127.0.0.1:" + std::to_string(server->Port()) + "/");
+  httplib::SSLClient tls("127.0.0.1", server->Port());
+  tls.enable_server_certificate_verification(false);
+  httplib::Result over_tls = tls.Get("/api/history");
+  ASSERT_TRUE(over_tls);
+  EXPECT_EQ(over_tls->status, 200);
+  EXPECT_EQ(over_tls->body, "[]");
+  httplib::Client plain("127.0.0.1", server->Port());
+  httplib::Result in_clear = plain.Get("/api/history");
+  EXPECT_FALSE(in_clear && in_clear->status == 200) << "no answer in the clear";
+}
+
 }  // namespace
 }  // namespace remote::web
