@@ -1,10 +1,14 @@
 // dryer: the operator-panel program.
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "dryer/screen_table.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
+#include "remote/remote_feed.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -17,6 +21,15 @@ void PrintHelp() {
             << platform::CommonOptionsHelp() << "  --help               this text\n";
 }
 
+// The watchers outside the panel (the web view, the fleet telemetry). Each
+// adds its listener to `feed` here, in a block of its own, when its options
+// ask for it, and takes the arguments it reads out of `options.rest`; a
+// malformed option is an error. Without listeners the feed is never ticked.
+platform::Status AttachRemoteListeners([[maybe_unused]] remote::RemoteFeed& feed,
+                                       [[maybe_unused]] platform::ParsedOptions& options) {
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +40,12 @@ int main(int argc, char** argv) {
   }
   if (!options.status) {
     std::cerr << "dryer: " << options.status.message() << " (see --help)\n";
+    return 2;
+  }
+  remote::RemoteFeed remote_feed([] { return remote::TakeSnapshot(shell::State()); },
+                                 [] { return platform::ProgramClock().NowMs(); });
+  if (const platform::Status attached = AttachRemoteListeners(remote_feed, options); !attached) {
+    std::cerr << "dryer: " << attached.message() << " (see --help)\n";
     return 2;
   }
   if (!options.rest.empty()) {
@@ -42,5 +61,7 @@ int main(int argc, char** argv) {
 
   const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);
   platform::ui::ExportUiOptions(ui_options);
-  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
+  shell::PlugIns plug_ins = dryer::PanelPlugIns();
+  if (remote_feed.HasListeners()) plug_ins.remote_tick = [&remote_feed] { remote_feed.Tick(); };
+  return shell::RunDryer(options.settings, ui_options, std::move(plug_ins));
 }
