@@ -5,10 +5,15 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "platform/clock.h"
+#include "platform/panel_fs.h"
 #include "platform/ui/desktop.h"
 #include "platform/utf.h"
+#include "remote/log_csv.h"
+#include "remote/web/live_view.h"
+#include "remote/web/web_server.h"
 #include "remote/web/web_token.h"
 #include "warnings/shutdown_history.h"
 
@@ -50,20 +55,55 @@ std::vector<HistoryEntry> PanelHistory() {
   return out;
 }
 
+// The panel's own disk only: the long-term log's copies on a flash drive
+// are the operator's business, not the remote watcher's.
+std::optional<std::string> PanelLogCsv(const std::string& root, const std::string& name) {
+  for (const LogCsvKind& kind : kLogCsvKinds) {
+    if (kind.name != name) continue;
+    const platform::PanelFs fs(root, "");
+    std::ostringstream notes;
+    Problems problems{notes, "web view"};
+    std::string csv = kind.table(fs, problems);
+    if (!notes.str().empty()) std::fprintf(stderr, "%s", notes.str().c_str());
+    return csv;
+  }
+  return std::nullopt;
+}
+
+// The live view as the feed's listener, with the server that serves it: the
+// server stops when the feed lets the listener go.
+class ServedLiveView : public RemoteListener {
+ public:
+  ServedLiveView(std::shared_ptr<LiveView> live, std::unique_ptr<WebServer> server)
+      : live_(std::move(live)), server_(std::move(server)) {}
+  void OnFastTick() override { live_->OnFastTick(); }
+  void OnSnapshot(const PanelSnapshot& snapshot) override { live_->OnSnapshot(snapshot); }
+  void OnAlarm(const RemoteAlarm& alarm) override { live_->OnAlarm(alarm); }
+
+ private:
+  std::shared_ptr<LiveView> live_;
+  std::unique_ptr<WebServer> server_;
+};
+
 }  // namespace
 
-platform::Result<PanelWebView> StartPanelWebView(const WebOptions& options,
-                                                 const platform::Settings& settings) {
-  PanelWebView view;
-  view.live = std::make_shared<LiveView>(DesktopAccess());
+platform::Result<std::shared_ptr<RemoteListener>> StartPanelWebView(
+    const WebOptions& options, const platform::Settings& settings) {
+  auto live = std::make_shared<LiveView>(DesktopAccess());
   WebSources sources;
   sources.history = PanelHistory;
-  view.server =
-      std::make_unique<WebServer>(options, view.live, std::move(sources), TokenFile(settings),
-                                  [] { return platform::ProgramClock().NowMs(); });
-  if (platform::Status started = view.server->Start(); !started) return started;
-  std::cout << "dryer: web view on " << view.server->Url() << std::endl;
-  return view;
+  sources.log_csv = [root = settings.panel_root](const std::string& name) {
+    return PanelLogCsv(root, name);
+  };
+  for (const LogCsvKind& kind : kLogCsvKinds) {
+    sources.logs.push_back({std::string(kind.name), std::string(kind.file)});
+  }
+  auto server = std::make_unique<WebServer>(options, live, std::move(sources), TokenFile(settings),
+                                            [] { return platform::ProgramClock().NowMs(); });
+  if (platform::Status started = server->Start(); !started) return started;
+  std::cout << "dryer: web view on " << server->Url() << std::endl;
+  return std::shared_ptr<RemoteListener>(
+      std::make_shared<ServedLiveView>(std::move(live), std::move(server)));
 }
 
 int SetWebToken(const platform::Settings& settings, std::istream& in, std::ostream& out) {

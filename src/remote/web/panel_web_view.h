@@ -8,21 +8,17 @@
 
 #include "platform/settings.h"
 #include "platform/status.h"
-#include "remote/web/live_view.h"
+#include "remote/remote_feed.h"
 #include "remote/web/web_options.h"
-#include "remote/web/web_server.h"
 
 namespace remote::web {
 
-struct PanelWebView {
-  std::shared_ptr<LiveView> live;  // the feed's listener
-  std::unique_ptr<WebServer> server;
-};
-
 // Starts serving as `options` say (they must be enabled), on the panel root
-// of `settings`; prints the address to standard output.
-platform::Result<PanelWebView> StartPanelWebView(const WebOptions& options,
-                                                 const platform::Settings& settings);
+// of `settings`, and prints the address to standard output. The answer is
+// the feed's listener; it owns the server, which stops when the feed lets
+// the listener go.
+platform::Result<std::shared_ptr<RemoteListener>> StartPanelWebView(
+    const WebOptions& options, const platform::Settings& settings);
 
 // `dryer --set-web-token`: reads the token's line from `in`, stores its hash
 // in the panel root and says so on `out` (never the token); the exit code.

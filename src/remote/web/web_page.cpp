@@ -43,7 +43,7 @@ small{color:#555}
 <header><h1>Dryer panel <span id="panelid"></span></h1><span id="link">connecting</span></header>
 <main>
 <div id="alarm" role="alert"></div>
-<section id="screenbox"><img id="screen" alt="the panel's screen" width="640" height="480"></section>
+<section id="screenbox"><img id="screen" src="/api/screen.png" alt="the panel's screen" width="640" height="480"></section>
 <section><h2>Figures</h2><table id="figures"><tbody></tbody></table></section>
 <section id="warning" class="none"><h2>Warning</h2><div id="warntext">none</div><ul id="help"></ul></section>
 <section><h2>Shutdown history</h2><table id="history"><tbody><tr><td>none</td></tr></tbody></table></section>
@@ -80,14 +80,25 @@ function render(s){const u="°"+(s.temperature_unit||"F");const rows=[];
  const w=s.warning;const on=!!w;$("warning").classList.toggle("none",!on);
  $("warntext").textContent=on?w.text+(w.node_name?" ("+w.node_name+")":""):"none";
  $("help").innerHTML=(on?w.help||[]:[]).map(l=>"<li>"+esc(l)+"</li>").join("");
- if(!on&&s.link_ok)$("alarm").classList.remove("on");}
+ const b=$("alarm");if(on){b.textContent="SHUTDOWN: "+w.text+(w.node_name?" ("+w.node_name+")":"");b.classList.add("on");}
+ else if(!s.link_ok){b.textContent="NO LINK TO THE DRYER";b.classList.add("on");}else b.classList.remove("on");}
 function alarm(a){const b=$("alarm");const words={shutdown:"SHUTDOWN",link_lost:"NO LINK TO THE DRYER"};
  if(words[a.kind]){b.textContent=words[a.kind]+(a.text?": "+a.text:"")+(a.node_name?" ("+a.node_name+")":"");b.classList.add("on");}
  else b.classList.remove("on");loadHistory();}
 async function loadHistory(){try{const h=await (await fetch("/api/history")).json();
  $("history").tBodies[0].innerHTML=h.length?h.slice(0,20).map(e=>"<tr><td>"+esc(e.time)+"</td><td>"+esc(e.node)+"</td><td>"+esc(e.text)+"</td></tr>").join(""):"<tr><td>none</td></tr>";}catch(e){}}
+// The first picture comes with the page (so the page has loaded only when
+// it has), the later ones as the events say.
 $("screen").onload=()=>$("screen").dataset.loaded="1";
-function screen(v){$("screen").src="/api/screen.png?v="+v;}
+if($("screen").complete&&$("screen").naturalWidth>0)$("screen").dataset.loaded="1";
+// One picture in flight at a time, and only the latest screen after it: a
+// slow phone skips frames instead of queueing them.
+let fetching=false,wanted=null;
+async function fetchScreens(){while(wanted!==null){const v=wanted;wanted=null;
+ try{const r=await fetch("/api/screen.png?v="+v);if(!r.ok)continue;const img=$("screen"),old=img.src;
+  img.src=URL.createObjectURL(await r.blob());if(old.startsWith("blob:"))URL.revokeObjectURL(old);}
+ catch(e){await new Promise(done=>setTimeout(done,1000));}}fetching=false;}
+function screen(v){wanted=v;if(!fetching){fetching=true;fetchScreens();}}
 const events=new EventSource("/api/events");
 events.addEventListener("screen",e=>screen(JSON.parse(e.data).version));
 events.addEventListener("snapshot",e=>render(JSON.parse(e.data)));
@@ -97,8 +108,9 @@ showControl();loadHistory();
 </script></body></html>
 )PAGE";
 
-std::string Label(const std::string& name) {
-  std::string label = name;
+// "short_term_log.csv" -> "short term log".
+std::string Label(const std::string& file) {
+  std::string label = file.substr(0, file.rfind('.'));
   for (char& c : label) {
     if (c == '_') c = ' ';
   }
@@ -107,10 +119,11 @@ std::string Label(const std::string& name) {
 
 }  // namespace
 
-std::string WebPage(const std::vector<std::string>& log_names) {
+std::string WebPage(const std::vector<LogLink>& logs) {
   std::string links;
-  for (const std::string& name : log_names) {
-    links += "<a href=\"/api/logs/" + name + ".csv\" download>" + Label(name) + " (CSV)</a><br>";
+  for (const LogLink& log : logs) {
+    links += "<a href=\"/api/logs/" + log.name + ".csv\" download=\"" + log.file + "\">" +
+             Label(log.file) + "</a> (CSV)<br>";
   }
   if (links.empty()) links = "none";
   std::string page(kPage);

@@ -8,7 +8,13 @@
 
 namespace remote::web {
 
-// The page, offering a CSV download for each of `log_names`.
-std::string WebPage(const std::vector<std::string>& log_names);
+// A log the page offers: /api/logs/NAME.csv, saved as FILE.
+struct LogLink {
+  std::string name;  // "short"
+  std::string file;  // "short_term_log.csv"
+};
+
+// The page, offering a CSV download for each of `logs`.
+std::string WebPage(const std::vector<LogLink>& logs);
 
 }  // namespace remote::web

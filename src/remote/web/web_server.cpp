@@ -92,12 +92,12 @@ struct WebServer::Impl {
 
 void WebServer::Impl::Routes(httplib::Server& s) {
   s.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(WebPage(sources.log_names), "text/html; charset=utf-8");
+    res.set_content(WebPage(sources.logs), "text/html; charset=utf-8");
     // The page sends taps: no other site may frame it to steal a click.
     res.set_header("X-Frame-Options", "DENY");
     res.set_header("Content-Security-Policy",
                    "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                   "img-src 'self'; frame-ancestors 'none'");
+                   "img-src 'self' blob:; frame-ancestors 'none'");
   });
   s.Get("/api/status", [this](const httplib::Request&, httplib::Response& res) { Status(res); });
   s.Get("/api/screen.png",

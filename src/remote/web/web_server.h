@@ -25,6 +25,7 @@
 #include "platform/status.h"
 #include "remote/web/live_view.h"
 #include "remote/web/web_options.h"
+#include "remote/web/web_page.h"
 
 namespace remote::web {
 
@@ -39,7 +40,7 @@ struct WebSources {
   std::function<std::vector<HistoryEntry>()> history;  // newest first
   // The CSV of the log called `name`, nothing when there is no such log.
   std::function<std::optional<std::string>(const std::string& name)> log_csv;
-  std::vector<std::string> log_names;  // offered on the page
+  std::vector<LogLink> logs;  // offered on the page
 };
 
 class WebServer {

@@ -42,7 +42,7 @@ class WebServerTest : public ::testing::Test {
       if (name == "short_term") return "time,plenum\n1,180\n";
       return std::nullopt;
     };
-    sources.log_names = {"short_term"};
+    sources.logs = {{"short_term", "short_term_log.csv"}};
     server_ = std::make_unique<WebServer>(WebOptions{true, "127.0.0.1", 0, "", "", false}, live_,
                                           sources, token_file_, [this] { return now_.load(); });
     ASSERT_TRUE(server_->Start());
