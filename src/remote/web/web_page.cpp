@@ -18,8 +18,9 @@ header{background:#003c78;color:#fff;padding:.5em .8em;display:flex;justify-cont
 header h1{font-size:1.1em;margin:0}
 #link{font-size:.85em;padding:.15em .5em;border-radius:.8em;background:#2a7a2a}
 #link.lost{background:#b00}
-main{max-width:980px;margin:auto;padding:.5em;display:grid;gap:.6em}
-@media(min-width:900px){main{grid-template-columns:640px 1fr}#screenbox{grid-row:span 4}}
+main{max-width:1120px;margin:auto;padding:.5em;display:grid;gap:.6em;align-items:start}
+@media(min-width:960px){main{grid-template-columns:minmax(0,640px) minmax(300px,1fr)}
+ #alarm{grid-column:1/-1}#screenbox{grid-column:1;grid-row:2/span 6}main>section:not(#screenbox){grid-column:2}}
 section{background:#fff;border-radius:.4em;padding:.5em .7em}
 h2{font-size:1em;margin:.1em 0 .4em;color:#003c78}
 #alarm{display:none;background:#b00;color:#fff;font-weight:bold;padding:.6em .8em;border-radius:.4em}
@@ -32,7 +33,7 @@ td,th{padding:.2em .3em;text-align:left;border-bottom:1px solid #ddd;vertical-al
 td.v{text-align:right;font-weight:bold;white-space:nowrap}
 #warning.none{color:#666}
 #warntext{font-weight:bold;color:#b00}
-#help{margin:.3em 0 0;padding-left:1.2em}
+#help{margin:.3em 0 0;white-space:pre-line}
 #history td{font-size:.9em}
 a{color:#003c78}
 #control input{width:12em}
@@ -45,7 +46,7 @@ small{color:#555}
 <div id="alarm" role="alert"></div>
 <section id="screenbox"><img id="screen" src="/api/screen.png" alt="the panel's screen" width="640" height="480"></section>
 <section><h2>Figures</h2><table id="figures"><tbody></tbody></table></section>
-<section id="warning" class="none"><h2>Warning</h2><div id="warntext">none</div><ul id="help"></ul></section>
+<section id="warning" class="none"><h2>Warning</h2><div id="warntext">none</div><div id="help"></div></section>
 <section><h2>Shutdown history</h2><table id="history"><tbody><tr><td>none</td></tr></tbody></table></section>
 <section><h2>Logs</h2><!--LOGS--></section>
 <section id="control"><h2>Control</h2>
@@ -79,7 +80,7 @@ function render(s){const u="°"+(s.temperature_unit||"F");const rows=[];
  $("panelid").textContent=s.panel_id||"";$("link").textContent=s.link_ok?"live":"no link to the dryer";$("link").classList.toggle("lost",!s.link_ok);
  const w=s.warning;const on=!!w;$("warning").classList.toggle("none",!on);
  $("warntext").textContent=on?w.text+(w.node_name?" ("+w.node_name+")":""):"none";
- $("help").innerHTML=(on?w.help||[]:[]).map(l=>"<li>"+esc(l)+"</li>").join("");
+ $("help").textContent=on?(w.help||[]).join("\n"):"";
  const b=$("alarm");if(on){b.textContent="SHUTDOWN: "+w.text+(w.node_name?" ("+w.node_name+")":"");b.classList.add("on");}
  else if(!s.link_ok){b.textContent="NO LINK TO THE DRYER";b.classList.add("on");}else b.classList.remove("on");}
 function alarm(a){const b=$("alarm");const words={shutdown:"SHUTDOWN",link_lost:"NO LINK TO THE DRYER"};
