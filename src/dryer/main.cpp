@@ -1,10 +1,14 @@
 // dryer: the operator-panel program.
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "dryer/screen_table.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
+#include "remote/mqtt/fleet_telemetry.h"
+#include "remote/mqtt/mqtt_options.h"
 #include "shell/startup.h"
 
 namespace {
@@ -14,7 +18,8 @@ void PrintHelp() {
                "The grain dryer's operator panel. It talks to the dryer's Display I/O node\n"
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
-            << platform::CommonOptionsHelp() << "  --help               this text\n";
+            << platform::CommonOptionsHelp() << "  --help               this text\n\n"
+            << remote_mqtt::MqttOptionsHelp();
 }
 
 }  // namespace
@@ -27,6 +32,13 @@ int main(int argc, char** argv) {
   }
   if (!options.status) {
     std::cerr << "dryer: " << options.status.message() << " (see --help)\n";
+    return 2;
+  }
+  // The fleet telemetry's options (src/remote/mqtt/README.md).
+  const platform::Result<remote_mqtt::MqttOptions> mqtt = remote_mqtt::TakeMqttOptions(
+      options.rest, [](const char* name) { return std::getenv(name); }, remote_mqtt::HostPanelId());
+  if (!mqtt) {
+    std::cerr << "dryer: " << mqtt.status().message() << " (see --help)\n";
     return 2;
   }
   if (!options.rest.empty()) {
@@ -42,5 +54,11 @@ int main(int argc, char** argv) {
 
   const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);
   platform::ui::ExportUiOptions(ui_options);
-  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
+  // Fleet telemetry: off unless --mqtt names a broker.
+  const std::shared_ptr<remote_mqtt::FleetTelemetry> telemetry =
+      remote_mqtt::StartFleetTelemetry(*mqtt);
+
+  const int code = shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
+  remote_mqtt::StopFleetTelemetry(telemetry.get());
+  return code;
 }
