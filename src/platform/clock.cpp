@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -13,24 +14,23 @@
 #include "platform/virtual_clock.h"
 
 namespace platform {
-namespace {
 
-// How many times faster than real time the program's time runs
-// (time_scale.h); anything but a whole number from 1 to 1000 is 1.
-int TimeScaleFromEnvironment() {
-  const char* text = std::getenv(kTimeScaleVariable);
-  if (text == nullptr || *text == '\0') return 1;
+int ParseTimeScale(const char* text) {
+  if (text == nullptr || *text < '0' || *text > '9') return 1;
   char* end = nullptr;
+  errno = 0;
   const long scale = std::strtol(text, &end, 10);
-  return *end == '\0' && scale >= 1 && scale <= 1000 ? static_cast<int>(scale) : 1;
+  return errno == 0 && *end == '\0' && scale >= 1 && scale <= 1000 ? static_cast<int>(scale) : 1;
 }
+
+namespace {
 
 // The real clock: steady_clock for time spans, the system clock plus the
 // operator's setting for the local time. With a time scale above 1 both run
 // that many times faster from the moment the clock is first used.
 class RealClock : public Clock {
  public:
-  RealClock() : scale_(TimeScaleFromEnvironment()), start_(SteadyMs()) {}
+  RealClock() : scale_(ParseTimeScale(std::getenv(kTimeScaleVariable))), start_(SteadyMs()) {}
 
   Millis NowMs() const override { return start_ + (SteadyMs() - start_) * scale_; }
 

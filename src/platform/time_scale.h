@@ -9,4 +9,9 @@ namespace platform {
 
 inline constexpr char kTimeScaleVariable[] = "PANEL_TIME_SCALE";
 
+// The scale a value of that variable gives: a whole number from 1 to 1000,
+// and 1 for anything else (unset, empty, signs, spaces, fractions, out of
+// range), so a mistyped value runs the program at real time.
+int ParseTimeScale(const char* text);
+
 }  // namespace platform

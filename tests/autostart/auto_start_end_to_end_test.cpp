@@ -50,13 +50,6 @@ std::string Click(int id) {
   return "click " + std::to_string(id);
 }
 
-// A dryer standing still, so that auto-start may begin.
-test_support::DryerSession::Options StoppedDryer() {
-  test_support::DryerSession::Options options;
-  options.simulator_settings = {"--seed=1", "--running=0"};
-  return options;
-}
-
 class AutoStartEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +152,7 @@ class AutoStartEndToEndTest : public ::testing::Test {
     return false;
   }
 
-  test_support::DryerSession session_{StoppedDryer()};
+  test_support::DryerSession session_{test_support::DryerSession::StoppedDryer()};
 };
 
 TEST_F(AutoStartEndToEndTest, ChosenSequenceRunsToItsEndAndASecondIsCancelled) {

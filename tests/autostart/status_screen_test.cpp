@@ -23,13 +23,6 @@ constexpr int kAutoStartButton = 36996;
 constexpr int kCancelAutoStart = 1360;
 constexpr int kMinimize = 1361;
 
-// A dryer standing still, so that auto-start may begin.
-test_support::DryerSession::Options StoppedDryer() {
-  test_support::DryerSession::Options options;
-  options.simulator_settings = {"--seed=1", "--running=0"};
-  return options;
-}
-
 class AutoStartScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session_.Start()); }
@@ -82,7 +75,7 @@ class AutoStartScreenTest : public ::testing::Test {
                                                kChannelTolerance));
   }
 
-  test_support::DryerSession session_{StoppedDryer()};
+  test_support::DryerSession session_{test_support::DryerSession::StoppedDryer()};
 };
 
 TEST_F(AutoStartScreenTest, SequenceFollowedToItsEndThenCancelled) {

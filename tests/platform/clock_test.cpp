@@ -5,6 +5,7 @@
 
 #include "platform/calendar.h"
 #include "platform/event.h"
+#include "platform/time_scale.h"
 #include "platform/virtual_clock.h"
 
 namespace platform {
@@ -23,6 +24,21 @@ TEST(Calendar, RejectsInvalidDates) {
   EXPECT_TRUE(IsValidDate({2028, 2, 29, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(IsValidDate({2026, 13, 1, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(IsValidDate({2026, 1, 1, 24, 0, 0, 0, 0}));
+}
+
+TEST(TimeScale, OnlyAWholeNumberFromOneToAThousandSpeedsTheClockUp) {
+  const struct {
+    const char* text;
+    int scale;
+  } cases[] = {
+      {nullptr, 1},   {"", 1},     {"1", 1},   {"30", 30},
+      {"1000", 1000}, {"1001", 1}, {"0", 1},   {"-5", 1},
+      {"+5", 1},      {" 5", 1},   {"5 ", 1},  {"2.5", 1},
+      {"60x", 1},     {"abc", 1},  {"007", 7}, {"99999999999999999999", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseTimeScale(c.text), c.scale) << (c.text ? c.text : "(unset)");
+  }
 }
 
 TEST(VirtualClock, SleepEndsOnlyWhenTimeIsAdvanced) {

@@ -21,13 +21,6 @@ std::string Click(int control_id) {
   return "click " + std::to_string(control_id);
 }
 
-// A dryer standing still, so that auto-start may begin.
-test_support::DryerSession::Options StoppedDryer() {
-  test_support::DryerSession::Options options;
-  options.simulator_settings = {"--seed=1", "--running=0"};
-  return options;
-}
-
 class SetupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session_.Start()); }
@@ -54,7 +47,7 @@ class SetupScreenTest : public ::testing::Test {
                                                kChannelTolerance));
   }
 
-  test_support::DryerSession session_{StoppedDryer()};
+  test_support::DryerSession session_{test_support::DryerSession::StoppedDryer()};
 };
 
 TEST_F(SetupScreenTest, HardwareSetupReachesTheDryerAndShowsBack) {

@@ -16,6 +16,12 @@ std::string SimulatorProgram() {
   return PANEL_NODESIM_BINARY;
 }
 
+DryerSession::Options DryerSession::StoppedDryer() {
+  Options options;
+  options.simulator_settings = {"--seed=1", "--running=0"};
+  return options;
+}
+
 DryerSession::DryerSession() : DryerSession(Options{}) {}
 
 DryerSession::DryerSession(Options options) : options_(std::move(options)) {}

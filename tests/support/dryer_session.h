@@ -46,6 +46,9 @@ class DryerSession {
     std::vector<std::string> panel_arguments;
   };
 
+  // A dryer standing still (nodesim --running=0): auto-start may begin.
+  static Options StoppedDryer();
+
   DryerSession();
   explicit DryerSession(Options options);
   // Ends both programs.
