@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
   const std::shared_ptr<remote_mqtt::FleetTelemetry> telemetry =
       remote_mqtt::StartFleetTelemetry(*mqtt);
 
-  const int code = shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
-  remote_mqtt::StopFleetTelemetry(telemetry.get());
-  return code;
+  // The telemetry goes with main's end: "offline", then disconnected.
+  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
 }

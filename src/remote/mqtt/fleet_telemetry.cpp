@@ -179,10 +179,4 @@ std::shared_ptr<FleetTelemetry> StartFleetTelemetry(const MqttOptions& options) 
   return telemetry;
 }
 
-void StopFleetTelemetry(FleetTelemetry* telemetry) {
-  if (telemetry == nullptr) return;
-  shell::SetTelemetryStatus(nullptr);
-  telemetry->Stop();
-}
-
 }  // namespace remote_mqtt

@@ -38,7 +38,7 @@ class FleetTelemetry final : public remote::RemoteListener, public shell::Teleme
  public:
   FleetTelemetry(std::string panel_id, std::unique_ptr<BrokerSession> session,
                  std::size_t capacity = kBacklogCapacity);
-  // Stops first.
+  // Stops first, and leaves the system information dialog.
   ~FleetTelemetry() override;
 
   // Starts the publishing thread; it starts the session with the first
@@ -82,10 +82,8 @@ class FleetTelemetry final : public remote::RemoteListener, public shell::Teleme
 namespace remote_mqtt {
 
 // The program's telemetry: started on the options' broker, its dropped
-// count shown on the system information dialog; null when the options
-// leave it off.
+// count shown on the system information dialog until it goes; null when
+// the options leave it off.
 std::shared_ptr<FleetTelemetry> StartFleetTelemetry(const MqttOptions& options);
-// At the program's end: "offline", then the status leaves the dialog.
-void StopFleetTelemetry(FleetTelemetry* telemetry);
 
 }  // namespace remote_mqtt
