@@ -93,7 +93,7 @@ class MosquittoSession final : public BrokerSession {
       case MOSQ_ERR_ERRNO:
         return PublishResult::kNoConnection;
       default:
-        Log("cannot publish on " + message.topic + ": " + mosquitto_strerror(rc));
+        Log("cannot publish on " + message.topic + ": " + Reason(rc));
         return PublishResult::kRefused;
     }
   }
@@ -142,8 +142,11 @@ class MosquittoSession final : public BrokerSession {
     }
   }
 
+  // The library's text without its full stop, to go inside a log line.
   static std::string Reason(int rc) {
-    return rc == MOSQ_ERR_ERRNO ? "the network failed" : mosquitto_strerror(rc);
+    std::string text = rc == MOSQ_ERR_ERRNO ? "the network failed" : mosquitto_strerror(rc);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
   }
 
   std::string Where() const {
@@ -152,7 +155,7 @@ class MosquittoSession final : public BrokerSession {
 
   bool Check(int rc, const char* what) {
     if (rc == MOSQ_ERR_SUCCESS) return true;
-    Log(std::string(what) + ": " + mosquitto_strerror(rc));
+    Log(std::string(what) + ": " + Reason(rc));
     return false;
   }
 

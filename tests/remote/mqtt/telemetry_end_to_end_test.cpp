@@ -1,6 +1,6 @@
 // The real dryer against the simulator, publishing to a broker the test
 // starts: a shutdown injected in the simulator wakes a subscriber with an
-// alarm, and the retained state shows it.
+// alarm and the state shows it; a silent dryer raises an alarm too.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +51,16 @@ TEST(TelemetryEndToEndTest, AnInjectedShutdownReachesTheBrokerAsAnAlarmAndInTheS
   const nlohmann::json figures = nlohmann::json::parse(state->payload);
   EXPECT_EQ(figures.at("panel_id"), "north-bin");
   EXPECT_EQ(figures.at("warning").at("text"), kMainIoWarning5);
+
+  // The dryer falls silent: about ten seconds later the panel has lost it,
+  // and that wakes the operator too.
+  session.Simulator().Ask("silent");
+  const auto lost = watcher.WaitFor([](const Received& m) {
+    return m.topic == "tellan/north-bin/alarm" &&
+           nlohmann::json::parse(m.payload).at("kind") == "link_lost";
+  });
+  ASSERT_TRUE(lost) << watcher.Seen() << session.Logs();
+  EXPECT_EQ(lost->qos, 1);
 
   // A clean end says so itself (the will is for a lost connection).
   EXPECT_TRUE(session.Quit());
