@@ -11,8 +11,8 @@
 namespace remote_mqtt {
 namespace {
 
-struct OptionsFixture : ::testing::Test {
-  OptionsFixture() { std::ofstream(PasswordFile()) << "s3cret\nignored second line\n"; }
+struct MqttOptionsTest : ::testing::Test {
+  MqttOptionsTest() { std::ofstream(PasswordFile()) << "s3cret\nignored second line\n"; }
   std::string PasswordFile() const { return root_.Path("password"); }
 
   platform::Result<MqttOptions> Take(std::vector<std::string> args,
@@ -31,7 +31,7 @@ struct OptionsFixture : ::testing::Test {
   std::vector<std::string> rest_;
 };
 
-TEST_F(OptionsFixture, OffWithoutABrokerAndOtherArgumentsStay) {
+TEST_F(MqttOptionsTest, OffWithoutABrokerAndOtherArgumentsStay) {
   const auto options = Take({"--other", "x"});
   ASSERT_TRUE(options.ok()) << options.status();
   EXPECT_FALSE(options->enabled);
@@ -39,7 +39,7 @@ TEST_F(OptionsFixture, OffWithoutABrokerAndOtherArgumentsStay) {
   EXPECT_EQ(rest_, (std::vector<std::string>{"--other", "x"}));
 }
 
-TEST_F(OptionsFixture, BrokerUrlsGiveHostPortAndTls) {
+TEST_F(MqttOptionsTest, BrokerUrlsGiveHostPortAndTls) {
   struct Case {
     std::string url;
     std::string host;
@@ -63,7 +63,7 @@ TEST_F(OptionsFixture, BrokerUrlsGiveHostPortAndTls) {
   }
 }
 
-TEST_F(OptionsFixture, OptionsWinOverTheEnvironmentAndThePasswordComesFromItsFile) {
+TEST_F(MqttOptionsTest, OptionsWinOverTheEnvironmentAndThePasswordComesFromItsFile) {
   const auto options = Take({"--first", "--panel-id=dryer_2", "--mqtt-user", "ops", "--last"},
                             {{"PANEL_MQTT", "mqtt://env-broker:2000"},
                              {"PANEL_ID", "from-env"},
@@ -78,7 +78,7 @@ TEST_F(OptionsFixture, OptionsWinOverTheEnvironmentAndThePasswordComesFromItsFil
   EXPECT_EQ(rest_, (std::vector<std::string>{"--first", "--last"}));
 }
 
-TEST_F(OptionsFixture, BadSettingsAreRefusedNamingTheOption) {
+TEST_F(MqttOptionsTest, BadSettingsAreRefusedNamingTheOption) {
   struct Case {
     std::vector<std::string> args;
     std::string named;
