@@ -52,6 +52,7 @@ FleetTelemetry::FleetTelemetry(std::string panel_id, std::unique_ptr<BrokerSessi
     : panel_id_(std::move(panel_id)), session_(std::move(session)), backlog_(capacity) {}
 
 FleetTelemetry::~FleetTelemetry() {
+  if (shell::GetTelemetryStatus() == this) shell::SetTelemetryStatus(nullptr);
   Stop();
 }
 

@@ -230,3 +230,26 @@ TEST_F(FleetTelemetryTest, OfferingWhileTheConnectionFlapsLosesNoAlarm) {
 
 }  // namespace
 }  // namespace remote_mqtt
+
+namespace remote_mqtt {
+namespace {
+
+// The system information dialog shows the count of the telemetry that runs,
+// and stops showing it when it goes.
+TEST(StartFleetTelemetryTest, TheDialogSeesTheRunningTelemetryOnly) {
+  EXPECT_EQ(StartFleetTelemetry(MqttOptions{}), nullptr);
+  EXPECT_EQ(shell::GetTelemetryStatus(), nullptr);
+
+  MqttOptions options;
+  options.enabled = true;
+  options.host = "127.0.0.1";
+  options.panel_id = "bin-3";
+  std::shared_ptr<FleetTelemetry> telemetry = StartFleetTelemetry(options);
+  ASSERT_NE(telemetry, nullptr);
+  EXPECT_EQ(shell::GetTelemetryStatus(), telemetry.get());
+  telemetry.reset();
+  EXPECT_EQ(shell::GetTelemetryStatus(), nullptr);
+}
+
+}  // namespace
+}  // namespace remote_mqtt
