@@ -1,14 +1,17 @@
 // dryer: the operator-panel program.
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "dryer/screen_table.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
 #include "remote/mqtt/fleet_telemetry.h"
 #include "remote/mqtt/mqtt_options.h"
+#include "remote/remote_feed.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -20,6 +23,22 @@ void PrintHelp() {
                "Options:\n"
             << platform::CommonOptionsHelp() << "  --help               this text\n\n"
             << remote_mqtt::MqttOptionsHelp();
+}
+
+// The watchers outside the panel (the web view, the fleet telemetry). Each
+// adds its listener to `feed` here, in a block of its own, when its options
+// ask for it, and takes the arguments it reads out of `options.rest`; a
+// malformed option is an error. Without listeners the feed is never ticked.
+platform::Status AttachRemoteListeners([[maybe_unused]] remote::RemoteFeed& feed,
+                                       [[maybe_unused]] platform::ParsedOptions& options) {
+  // Fleet telemetry (src/remote/mqtt/README.md): off unless --mqtt names a
+  // broker. The feed keeps it; it says "offline" when main ends.
+  const platform::Result<remote_mqtt::MqttOptions> mqtt = remote_mqtt::TakeMqttOptions(
+      options.rest, [](const char* name) { return std::getenv(name); }, remote_mqtt::HostPanelId());
+  if (!mqtt) return mqtt.status();
+  if (auto telemetry = remote_mqtt::StartFleetTelemetry(*mqtt)) feed.AddListener(telemetry);
+
+  return {};
 }
 
 }  // namespace
@@ -34,11 +53,10 @@ int main(int argc, char** argv) {
     std::cerr << "dryer: " << options.status.message() << " (see --help)\n";
     return 2;
   }
-  // The fleet telemetry's options (src/remote/mqtt/README.md).
-  const platform::Result<remote_mqtt::MqttOptions> mqtt = remote_mqtt::TakeMqttOptions(
-      options.rest, [](const char* name) { return std::getenv(name); }, remote_mqtt::HostPanelId());
-  if (!mqtt) {
-    std::cerr << "dryer: " << mqtt.status().message() << " (see --help)\n";
+  remote::RemoteFeed remote_feed([] { return remote::TakeSnapshot(shell::State()); },
+                                 [] { return platform::ProgramClock().NowMs(); });
+  if (const platform::Status attached = AttachRemoteListeners(remote_feed, options); !attached) {
+    std::cerr << "dryer: " << attached.message() << " (see --help)\n";
     return 2;
   }
   if (!options.rest.empty()) {
@@ -54,10 +72,7 @@ int main(int argc, char** argv) {
 
   const platform::ui::UiOptions ui_options = platform::ui::UiOptionsFrom(options.settings);
   platform::ui::ExportUiOptions(ui_options);
-  // Fleet telemetry: off unless --mqtt names a broker.
-  const std::shared_ptr<remote_mqtt::FleetTelemetry> telemetry =
-      remote_mqtt::StartFleetTelemetry(*mqtt);
-
-  // The telemetry goes with main's end: "offline", then disconnected.
-  return shell::RunDryer(options.settings, ui_options, dryer::PanelPlugIns());
+  shell::PlugIns plug_ins = dryer::PanelPlugIns();
+  if (remote_feed.HasListeners()) plug_ins.remote_tick = [&remote_feed] { remote_feed.Tick(); };
+  return shell::RunDryer(options.settings, ui_options, std::move(plug_ins));
 }

@@ -13,10 +13,12 @@
 namespace remote {
 
 struct PlenumFigure {
-  int number = 0;            // 1-based, as the plenum view numbers them
-  int temperature = 0;       // in the panel's temperature unit
-  int setpoint = 0;          // in the panel's temperature unit
+  int number = 0;       // 1-based, as the plenum view numbers them
+  int temperature = 0;  // in the panel's temperature unit
+  int setpoint = 0;     // in the panel's temperature unit
   bool burner_on = false;
+
+  friend bool operator==(const PlenumFigure&, const PlenumFigure&) = default;
 };
 
 struct PanelSnapshot {
@@ -25,7 +27,9 @@ struct PanelSnapshot {
   std::string panel_id;            // the fleet's name for this panel (may be empty)
   char temperature_unit = 'F';     // 'F' or 'C', as the screens show them
   std::vector<PlenumFigure> plenums;
-  std::optional<int> grain_temp_in;   // absent while the dryer reports no sensor
+  // Absent where the screens show no figure (the meter roll in batch mode
+  // or with its sensor off); grain temperatures in whole degrees.
+  std::optional<int> grain_temp_in;
   std::optional<int> grain_temp_out;
   std::optional<double> moisture_in;  // percent
   std::optional<double> moisture_out;

@@ -17,9 +17,9 @@
 namespace remote {
 
 enum class AlarmKind {
-  kShutdown,          // the dryer shut down: node, warning and text are set
-  kShutdownCleared,   // the shutdown shown before is over
-  kLinkLost,          // no status frames from the dryer
+  kShutdown,         // the dryer shut down: node, warning and text are set
+  kShutdownCleared,  // the shutdown shown before is over
+  kLinkLost,         // no status frames from the dryer
   kLinkRestored,
 };
 
@@ -44,7 +44,7 @@ class RemoteListener {
   virtual ~RemoteListener() = default;
   // Every fast tick (175 ms), for listeners that sample the screen.
   virtual void OnFastTick() {}
-  // Once a second, and whenever the snapshot changed.
+  // Once a second, before the alarms that snapshot raised.
   virtual void OnSnapshot(const PanelSnapshot& snapshot) = 0;
   // At once, in the order the changes happened.
   virtual void OnAlarm(const RemoteAlarm& alarm) = 0;

@@ -57,6 +57,12 @@ struct Painter {
 bool TwoSetpointBatch(const Snapshot& s) {
   return s.Byte(8) == 1 && Bit(s, 257, 1);
 }
+bool SecondSetpointInForce(const Snapshot& s) {
+  return Bit(s, 148, 4);
+}
+int SecondSetpoint(const Snapshot& s) {
+  return Le16Signed(s, 260);
+}
 
 void OnePlenum(Painter& p) {
   const Snapshot& s = p.s;
@@ -77,12 +83,11 @@ void OnePlenum(Painter& p) {
       p.Text(p.texts(state.text), {0, 100, 150, 120}, 14, 600, state.color);
     }
   }
-  const int second_setpoint = Le16Signed(s, 260);
+  const int second_setpoint = SecondSetpoint(s);
   const int setpoint = PlenumSetpoint(s, 1);
   if (TwoSetpointBatch(s)) {
-    const bool second = Bit(s, 148, 4);
-    p.Text(p.Temperature("%d %cF ", second ? second_setpoint : setpoint), {0, 15, 150, 75}, 40, 700,
-           second ? look::kBlue : look::kRed);
+    p.Text(p.Temperature("%d %cF ", ShownSetpoint(s, 1, 1)), {0, 15, 150, 75}, 40, 700,
+           SecondSetpointInForce(s) ? look::kBlue : look::kRed);
     p.Text(p.Temperature(" %d %cF ", setpoint), {0, 50, 150, 70}, 16, 400, look::kRed,
            draw::kTextLeft);
     p.Text(p.Temperature(" %d %cF ", second_setpoint), {0, 50, 150, 70}, 16, 400, look::kBlue,
@@ -259,6 +264,13 @@ int PlenumTemperature(const Snapshot& s, int n) {
   return Le16Signed(s, 83 - 2 * n);
 }
 
+int ShownSetpoint(const Snapshot& s, int n, int layout) {
+  if (layout == 1 && n == 1 && TwoSetpointBatch(s) && SecondSetpointInForce(s)) {
+    return SecondSetpoint(s);
+  }
+  return PlenumSetpoint(s, n);
+}
+
 BurnerState BurnerStateOf(const Snapshot& s, int n, int layout) {
   const std::uint8_t a = s.Byte(131 - n);
   const std::uint8_t b = s.Byte(137 - n);
@@ -270,7 +282,7 @@ BurnerState BurnerStateOf(const Snapshot& s, int n, int layout) {
   if (by_temperature ? temperature > kHighLimit : (b & 0x20) != 0) return {316, kOrange};
   if (by_temperature ? temperature < kLowLimit : (b & 0x10) != 0) return {317, kOrange};
   if ((a & 0x02) == 0) return {319, look::kGreen};
-  if ((a & 0x04) != 0) return {321, look::kRed};
+  if ((a & 0x04) != 0) return {kBurnerOnText, look::kRed};
   return {320, look::kBlue};
 }
 

@@ -14,6 +14,9 @@ namespace screens {
 // The number of plenums the layout shows (1, 2, 3, 4 or 6), 0 for none.
 int PlenumLayout(const Snapshot& s);
 
+// The state a lit burner shows ("BURNER ON").
+inline constexpr int kBurnerOnText = 321;
+
 struct BurnerState {
   int text = 0;  // string id
   look::Color color;
@@ -23,6 +26,10 @@ struct BurnerState {
 BurnerState BurnerStateOf(const Snapshot& s, int n, int layout);
 
 int PlenumSetpoint(const Snapshot& s, int n);
+// The setpoint in force that the view shows for plenum `n` in `layout`: the
+// single plenum of a two-setpoint batch shows the second one while the
+// dryer works to it.
+int ShownSetpoint(const Snapshot& s, int n, int layout);
 int PlenumTemperature(const Snapshot& s, int n);
 
 void PaintPlenumView(platform::draw::Canvas& canvas, const Snapshot& s, look::Units units,

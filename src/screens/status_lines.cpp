@@ -152,10 +152,19 @@ Line MeterRollLine(const Snapshot& s, const Texts& texts) {
   if (BatchMode(s)) return {Joined(texts(kBatchCountLabel), Format("%d", Be16(s, 221))), {}};
   if (UnloadFiguresReplaced(s)) return {texts(kUnitsReplacedText), {}};
   const int speed = Be16(s, 197);
-  const bool hundredths = Bit(s, 225, 5);  // "QX SERIES" dryers report hundredths
-  const std::u16string value = hundredths ? Format("%d.%02d", speed / 100, speed % 100)
-                                          : Format("%d.%01d", speed / 10, speed % 10);
+  const std::u16string value = MeterRollInHundredths(s)
+                                   ? Format("%d.%02d", speed / 100, speed % 100)
+                                   : Format("%d.%01d", speed / 10, speed % 10);
   return {Joined(texts(kMeterRollLabel), value), {}};
+}
+
+bool MeterRollInHundredths(const Snapshot& s) {
+  return Bit(s, 225, 5);
+}
+
+std::optional<double> MeterRollPercent(const Snapshot& s) {
+  if (BatchMode(s) || UnloadFiguresReplaced(s)) return std::nullopt;
+  return Be16(s, 197) / (MeterRollInHundredths(s) ? 100.0 : 10.0);
 }
 
 Line UnloadRateLine(const Snapshot& s, const Texts& texts, look::Units units, UnloadForm form) {

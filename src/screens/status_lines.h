@@ -39,6 +39,12 @@ Line StateLine(const Snapshot& s, const Texts& texts);
 Line StageLine(const Snapshot& s, const Texts& texts);
 // In batch mode the meter roll line gives way to the batch count.
 Line MeterRollLine(const Snapshot& s, const Texts& texts);
+// "QX SERIES" dryers report the meter roll speed in hundredths, the others
+// in tenths.
+bool MeterRollInHundredths(const Snapshot& s);
+// The meter roll speed the line shows, in percent; nothing where the line
+// shows something else (the batch count, the notice that the sensor is off).
+std::optional<double> MeterRollPercent(const Snapshot& s);
 
 // How a picture labels and converts the unload figures: the two-module
 // picture swaps the total's labels and divides before converting; the bin

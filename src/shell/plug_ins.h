@@ -265,6 +265,10 @@ struct PlugIns {
   std::shared_ptr<DataLogs> data_logs = std::make_shared<DataLogsNotInstalled>();
   std::shared_ptr<ShutdownHistory> shutdown_history =
       std::make_shared<ShutdownHistoryNotInstalled>();
+
+  // PLUG-IN POINT: the watchers outside the panel (src/remote). Called on
+  // the GUI thread at the end of every fast tick; empty when nobody watches.
+  std::function<void()> remote_tick;
 };
 
 // The plug-ins of the running program (start-up installs them).

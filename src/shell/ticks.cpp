@@ -14,6 +14,7 @@
 #include "shell/plug_ins.h"
 #include "shell/reload_prompts.h"
 #include "shell/shell_state.h"
+#include "shell/warning_window_frame.h"
 #include "shell/window_set.h"
 
 namespace shell {
@@ -46,10 +47,6 @@ void StepForward(int& phase) {
 }
 void StepBackward(int& phase) {
   phase = (phase + 2) % 3;
-}
-
-bool ShutdownShown(const f::StatusSnapshot& s) {
-  return s.Byte(f::kShutdownNodeId) != 0 || s.Byte(f::kShutdownWarningId) != 0;
 }
 
 bool DryingActive(const f::StatusSnapshot& s) {
@@ -205,6 +202,8 @@ void FastTick() {
       ui::InvalidateWindow(WindowOf(WindowId::kCustomView), true);
     }
   }
+
+  if (const std::function<void()>& remote_tick = InstalledPlugIns().remote_tick) remote_tick();
 }
 
 void TenthTick() {

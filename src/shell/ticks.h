@@ -12,7 +12,8 @@ inline constexpr int kFastTickMs = 175;
 inline constexpr int kSecondTickMs = 1000;
 inline constexpr int kTenthTickMs = 100;
 
-// Status bar redraw, blink phase, exchange pacing, hardware-redraw delay.
+// Status bar redraw, blink phase, exchange pacing, hardware-redraw delay,
+// then the remote watchers' tick (PlugIns::remote_tick).
 void FastTick();
 // Warning window show and hide, moving-text step, picture animation,
 // held-button repeat.

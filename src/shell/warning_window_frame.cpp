@@ -27,6 +27,10 @@ void PaintWarningFrame(ui::Window window, platform::draw::Canvas& canvas) {
 
 }  // namespace
 
+bool ShutdownShown(const dryer_link::StatusSnapshot& s) {
+  return s.Byte(dryer_link::kShutdownNodeId) != 0 || s.Byte(dryer_link::kShutdownWarningId) != 0;
+}
+
 ui::LResult WarningWindowFrameProc(ui::Window window, const ui::Message& message) {
   switch (message.id) {
     case ui::MessageId::kEraseBackground:

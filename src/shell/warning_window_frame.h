@@ -6,12 +6,17 @@
 // this one through the plug-ins.
 #pragma once
 
+#include "link/status_copy.h"
 #include "platform/ui/message.h"
 
 namespace shell {
 
 inline constexpr char16_t kConnectionLostCaption[] = u" CONNECTION TO DRYER LOST!";
 inline constexpr int kWarningCaptionString = 329;
+
+// Whether the status copy names a shutdown for the warning window to show:
+// its node or its warning is not 0.
+bool ShutdownShown(const dryer_link::StatusSnapshot& s);
 
 platform::ui::LResult WarningWindowFrameProc(platform::ui::Window window,
                                              const platform::ui::Message& message);

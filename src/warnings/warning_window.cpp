@@ -150,7 +150,7 @@ void Paint(ui::Window window, WarningWindowData& data, draw::Canvas& c) {
     DrawPicture(c, kEmptySocketPicture, {250, 20});
     PaintConnectionLost(c, data.dash);
     ui::SetWindowText(window, shell::kConnectionLostCaption);
-  } else if (s.Byte(f::kShutdownNodeId) != 0 || s.Byte(f::kShutdownWarningId) != 0) {
+  } else if (shell::ShutdownShown(s)) {
     DrawPicture(c, kShutdownSignPicture, {20, 1});
     PaintWarningScene(c, s);
   }

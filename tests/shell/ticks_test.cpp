@@ -55,6 +55,7 @@ class TicksTest : public PanelFixture {
     shell::PlugIns plug_ins;
     plug_ins.data_logs = logs_;
     plug_ins.dialogs[shell::ShellDialog::kDataLoggerSetup] = ServeDataLoggerSetup;
+    plug_ins.remote_tick = [this] { ++remote_ticks_; };
     plug_ins.windows[WindowId::kWarning] = [this](ui::Window w, const ui::Message& m) {
       if (m.id == ui::MessageId::kEraseBackground) {
         warning_erases_.push_back(platform::ProgramClock().NowMs());
@@ -67,6 +68,7 @@ class TicksTest : public PanelFixture {
   std::shared_ptr<RecordingLogs> logs_ = std::make_shared<RecordingLogs>();
   std::vector<platform::Millis> warning_erases_;
   std::atomic<int> exchanges_{0};
+  std::atomic<int> remote_ticks_{0};
 };
 
 TEST_F(TicksTest, WithoutFramesTheWarningWindowShowsTheLostConnectionAfterTenSeconds) {
@@ -151,6 +153,16 @@ TEST_F(TicksTest, OneExchangeEveryTwoFastTicks) {
   EXPECT_EQ(exchanges_.load(), 1);
   H().Advance(3500);
   EXPECT_EQ(exchanges_.load(), 11);
+}
+
+TEST_F(TicksTest, TheRemoteWatchersTickWithEveryFastTick) {
+  Start();
+  H().Advance(174);
+  EXPECT_EQ(remote_ticks_.load(), 0);
+  H().Advance(1);
+  EXPECT_EQ(remote_ticks_.load(), 1);
+  H().Advance(4 * 175);
+  EXPECT_EQ(remote_ticks_.load(), 5);
 }
 
 TEST_F(TicksTest, TheClockItemIsRequestedEverySecond) {

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <optional>
 
-#include "log_tables.h"
 #include "logs/graph_log.h"
+#include "logs/graph_plot.h"
 #include "logs/long_term_log.h"
 #include "logs/short_term_log.h"
 #include "platform/draw/bitmap.h"
+#include "platform/draw/canvas.h"
 #include "platform/settings.h"
+#include "remote/log_csv.h"
 #include "warnings/shutdown_history.h"
 
 namespace dryerlogs {
@@ -26,18 +28,22 @@ constexpr char kUsage[] =
     "usage: dryer-logs [--root DIR | --from DIR] [--log short|long|graph|history|all]\n"
     "                  [--out DIR | --out -] [--plot FILE.png]\n";
 
-// One row per log: its --log name, its file in the output folder, its table.
-struct LogKind {
-  std::string_view name;
-  std::string_view file;
-  std::string (*table)(const platform::PanelFs&, Problems&);
-};
-constexpr std::array<LogKind, 4> kLogKinds = {{
-    {"short", "short_term_log.csv", ShortTermCsv},
-    {"long", "long_term_log.csv", LongTermCsv},
-    {"graph", "graph_log.csv", GraphCsv},
-    {"history", "shutdown_history.csv", HistoryCsv},
-}};
+using remote::kLogCsvKinds;
+using remote::LogCsvKind;
+
+// The graph as the panel's graph window draws it, zoomed out far enough to
+// hold the whole log (at most eight hours of records at the widest zoom).
+platform::draw::Surface GraphPicture(const platform::PanelFs& fs) {
+  const int records = logs::GraphPageCount(fs) * logs::kPagePoints;
+  int scale = 0;
+  while (scale < logs::kMaxScale && logs::ZoomFactor(scale) * logs::kPagePoints < records) ++scale;
+  platform::draw::Surface picture(380, 220);
+  platform::draw::Canvas canvas(picture);
+  logs::PlotData plot;
+  logs::GraphView view;
+  logs::PaintPlot(canvas, fs, scale, 0x3F, u"HRS", plot, view);
+  return picture;
+}
 
 struct Options {
   // The panel's own root unless told: PANEL_ROOT, as for every program.
@@ -83,8 +89,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream&
     }
   }
   const bool known = options.log == "all" ||
-                     std::any_of(kLogKinds.begin(), kLogKinds.end(),
-                                 [&](const LogKind& kind) { return kind.name == options.log; });
+                     std::any_of(kLogCsvKinds.begin(), kLogCsvKinds.end(),
+                                 [&](const LogCsvKind& kind) { return kind.name == options.log; });
   if (!known) {
     err << "dryer-logs: unknown log " << options.log << "\n";
     return std::nullopt;
@@ -209,9 +215,9 @@ int RunDryerLogs(const std::vector<std::string>& args, std::ostream& out, std::o
   const SettingsRoot settings(root);
   // A flash drive also holds the long-term log's copies that SEND left.
   const platform::PanelFs fs(root, options->from_copy ? options->root : "");
-  Problems problems{err};
+  remote::Problems problems{err, "dryer-logs"};
 
-  for (const LogKind& kind : kLogKinds) {
+  for (const LogCsvKind& kind : kLogCsvKinds) {
     if (options->log != "all" && options->log != kind.name) continue;
     const std::string table = kind.table(fs, problems);
     if (options->out == "-") {

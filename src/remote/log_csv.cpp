@@ -1,4 +1,4 @@
-#include "log_tables.h"
+#include "remote/log_csv.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,17 +6,16 @@
 #include <optional>
 #include <tuple>
 
-#include "csv.h"
 #include "logs/graph_log.h"
-#include "logs/graph_plot.h"
 #include "logs/log_files.h"
 #include "logs/long_term_log.h"
 #include "logs/short_term_log.h"
 #include "platform/record_store.h"
 #include "platform/utf.h"
+#include "remote/csv.h"
 #include "warnings/shutdown_history.h"
 
-namespace dryerlogs {
+namespace remote {
 
 namespace {
 
@@ -231,16 +230,4 @@ std::string HistoryCsv(const platform::PanelFs& fs, Problems& problems) {
   return csv;
 }
 
-platform::draw::Surface GraphPicture(const platform::PanelFs& fs) {
-  const int records = logs::GraphPageCount(fs) * logs::kPagePoints;
-  int scale = 0;
-  while (scale < logs::kMaxScale && logs::ZoomFactor(scale) * logs::kPagePoints < records) ++scale;
-  platform::draw::Surface picture(380, 220);
-  platform::draw::Canvas canvas(picture);
-  logs::PlotData plot;
-  logs::GraphView view;
-  logs::PaintPlot(canvas, fs, scale, 0x3F, u"HRS", plot, view);
-  return picture;
-}
-
-}  // namespace dryerlogs
+}  // namespace remote

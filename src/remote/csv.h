@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dryerlogs {
+namespace remote {
 
 // One field, quoted when it must be.
 std::string CsvField(std::string_view text);
@@ -15,4 +15,4 @@ std::string CsvField(std::string_view text);
 // One line of fields, ending in CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
-}  // namespace dryerlogs
+}  // namespace remote

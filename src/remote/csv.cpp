@@ -1,6 +1,6 @@
-#include "csv.h"
+#include "remote/csv.h"
 
-namespace dryerlogs {
+namespace remote {
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -21,4 +21,4 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   return line + "\r\n";
 }
 
-}  // namespace dryerlogs
+}  // namespace remote
