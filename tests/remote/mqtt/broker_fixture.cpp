@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -70,11 +71,44 @@ bool TestBroker::Installed() {
   return access(kBrokerProgram, X_OK) == 0;
 }
 
+bool TestBroker::AddTlsListener(std::string* error) {
+  // The names the broker's certificate must carry for a client that dials
+  // 127.0.0.1.
+  std::ofstream(dir_ + "/server.ext") << "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\n";
+  const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  const std::string cd = "cd '" + dir_ + "' && ";
+  const std::vector<std::string> steps = {
+      "openssl req -x509" + key + " -keyout ca.key -out ca.crt -days 2 -subj /CN=test-authority",
+      "openssl req" + key + " -keyout server.key -out server.csr -subj /CN=127.0.0.1",
+      "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
+      " -extfile server.ext -out server.crt",
+      "openssl req" + key + " -keyout client.key -out client.csr -subj /CN=bin-7",
+      "openssl x509 -req -in client.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
+      " -out client.crt",
+  };
+  for (const std::string& step : steps) {
+    if (std::system((cd + step + " >>openssl.log 2>&1").c_str()) != 0) {
+      *error = step + " failed:\n" + test_support::ReadTextFile(dir_ + "/openssl.log");
+      return false;
+    }
+  }
+  tls_port_ = FreePort();
+  std::ofstream(dir_ + "/mosquitto.conf", std::ios::app)
+      << "listener " << tls_port_ << " 127.0.0.1\n"
+      << "cafile " << dir_ << "/ca.crt\n"
+      << "certfile " << dir_ << "/server.crt\n"
+      << "keyfile " << dir_ << "/server.key\n"
+      << "require_certificate true\n";
+  return true;
+}
+
 bool TestBroker::Start() {
   process_ = std::make_unique<test_support::ChildProcess>(
       std::vector<std::string>{kBrokerProgram, "-c", dir_ + "/mosquitto.conf"},
       std::vector<std::string>{}, dir_ + "/broker.log");
-  return process_->Started() && test_support::Eventually([this] { return Listening(port_); }, 10s);
+  return process_->Started() &&
+         test_support::Eventually(
+             [this] { return Listening(port_) && (tls_port_ == 0 || Listening(tls_port_)); }, 10s);
 }
 
 void TestBroker::Stop() {

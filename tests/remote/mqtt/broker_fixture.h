@@ -28,6 +28,15 @@ class TestBroker {
   ~TestBroker();
 
   static bool Installed();
+  // Adds a second listener with TLS that wants a client certificate: an
+  // authority, the broker's certificate for 127.0.0.1 and a client's, all
+  // made with the openssl tool. Before Start; false (with `error`) when
+  // they could not be made.
+  bool AddTlsListener(std::string* error);
+  int TlsPort() const { return tls_port_; }
+  std::string CaFile() const { return dir_ + "/ca.crt"; }
+  std::string ClientCert() const { return dir_ + "/client.crt"; }
+  std::string ClientKey() const { return dir_ + "/client.key"; }
   // Starts it (again, on the same port) and waits until it takes connections.
   bool Start();
   // Ends it as a service stop would (it writes its store).
@@ -39,6 +48,7 @@ class TestBroker {
  private:
   std::string dir_;
   int port_ = 0;
+  int tls_port_ = 0;
   std::unique_ptr<test_support::ChildProcess> process_;
 };
 

@@ -67,6 +67,32 @@ TEST_F(BrokerSessionTest, StateIsRetainedForLaterSubscribersAndACleanStopSaysOff
   EXPECT_TRUE(later.WaitFor(On("tellan/bin-7/status", "offline"))) << later.Seen();
 }
 
+// A broker beyond the yard: TLS, checked against the authority given, and
+// the panel known by its client certificate.
+TEST_F(BrokerSessionTest, ReachesATlsBrokerWithItsClientCertificate) {
+  TestBroker tls_broker(dir_.Path("tls-broker"));
+  std::string error;
+  ASSERT_TRUE(tls_broker.AddTlsListener(&error)) << error;
+  ASSERT_TRUE(tls_broker.Start()) << tls_broker.Log();
+  TestSubscriber watcher(tls_broker.Port());
+
+  std::vector<std::string> args = {
+      "--mqtt",      "mqtts://127.0.0.1:" + std::to_string(tls_broker.TlsPort()),
+      "--panel-id",  "bin-7",
+      "--mqtt-ca",   tls_broker.CaFile(),
+      "--mqtt-cert", tls_broker.ClientCert(),
+      "--mqtt-key",  tls_broker.ClientKey()};
+  const auto options = TakeMqttOptions(
+      args, [](const char*) -> const char* { return nullptr; }, "host");
+  ASSERT_TRUE(options.ok()) << options.status();
+  FleetTelemetry telemetry("bin-7", MakeMosquittoSession(*options));
+  telemetry.Start();
+  telemetry.OnSnapshot(State(600));
+  const auto state = watcher.WaitFor(On("tellan/bin-7/state"));
+  ASSERT_TRUE(state) << watcher.Seen() << tls_broker.Log();
+  EXPECT_EQ(nlohmann::json::parse(state->payload).at("taken_at"), 600);
+}
+
 // A panel that dies (power cut, crash) cannot say goodbye: the broker
 // publishes its last will.
 TEST_F(BrokerSessionTest, TheBrokerSaysOfflineWhenThePanelDies) {
