@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
+#include "remote/mqtt/fleet_telemetry.h"
+#include "remote/mqtt/mqtt_options.h"
 #include "remote/remote_feed.h"
 #include "remote/web/panel_web_view.h"
 #include "remote/web/web_options.h"
@@ -22,7 +24,8 @@ void PrintHelp() {
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
             << platform::CommonOptionsHelp() << remote::web::WebOptionsHelp()
-            << "  --help               this text\n";
+            << "  --help               this text\n\n"
+            << remote_mqtt::MqttOptionsHelp();
 }
 
 // The watchers outside the panel (the web view, the fleet telemetry). Each
@@ -31,7 +34,8 @@ void PrintHelp() {
 // malformed option is an error. Without listeners the feed is never ticked.
 platform::Status AttachRemoteListeners([[maybe_unused]] remote::RemoteFeed& feed,
                                        [[maybe_unused]] platform::ParsedOptions& options) {
-  // The web view: --web, --web-cert, --web-key, --set-web-token.
+  // The web view (the README's "Watching the panel from a browser"): --web,
+  // --web-cert, --web-key, --set-web-token.
   {
     remote::web::ParsedWebOptions web = remote::web::ParseWebOptions(options.rest, std::getenv);
     if (!web.status) return web.status;
@@ -50,6 +54,14 @@ platform::Status AttachRemoteListeners([[maybe_unused]] remote::RemoteFeed& feed
       }
     }
   }
+
+  // Fleet telemetry (src/remote/mqtt/README.md): off unless --mqtt names a
+  // broker. The feed keeps it; it says "offline" when main ends.
+  const platform::Result<remote_mqtt::MqttOptions> mqtt = remote_mqtt::TakeMqttOptions(
+      options.rest, [](const char* name) { return std::getenv(name); }, remote_mqtt::HostPanelId());
+  if (!mqtt) return mqtt.status();
+  if (auto telemetry = remote_mqtt::StartFleetTelemetry(*mqtt)) feed.AddListener(telemetry);
+
   return {};
 }
 

@@ -388,6 +388,10 @@ inline constexpr Field kMcAux2 = FrameField("mc_aux_2");
 inline constexpr Field kMcValues = FrameField("mc_values");
 inline constexpr Field kMcAux3 = FrameField("mc_aux_3");
 inline constexpr Field kMcConfig = FrameField("mc_config");
+// The heat split of a batch under moisture control.
+inline constexpr std::uint8_t kMcConfigFullHeat = 0x10;       // bit 4
+inline constexpr std::uint8_t kMcConfigTwoThirdsHeat = 0x20;  // bit 5
+inline constexpr std::uint8_t kMcConfigHalfHeat = 0x40;       // bit 6
 inline constexpr Field kDryerTypeSwitches = FrameField("dryer_type_switches");
 inline constexpr std::uint8_t kTypeAux2 = 0x01;
 inline constexpr std::uint8_t kTypeAux1 = 0x02;

@@ -100,15 +100,10 @@ constexpr std::uint8_t kCriteria =
 // control (bit 7, automatic, is the link's `kMcAutomatic`).
 constexpr std::uint8_t kBatchScheme = 0x06;
 // `mc_config`: the heat split.
-constexpr std::uint8_t kFullHeat = 0x10;
-constexpr std::uint8_t kTwoThirdsHeat = 0x20;
-constexpr std::uint8_t kHalfHeat = 0x40;
-constexpr std::uint8_t kHeat = kFullHeat | kTwoThirdsHeat | kHalfHeat;
+constexpr std::uint8_t kHeat =
+    f::kMcConfigFullHeat | f::kMcConfigTwoThirdsHeat | f::kMcConfigHalfHeat;
 // `panel_options`
-constexpr std::uint8_t kTimeLimit = 0x08;
-constexpr std::uint8_t kGrainLimit = 0x10;
-constexpr std::uint8_t kSafetyOn = 0x20;
-constexpr std::uint8_t kSafetyBits = kTimeLimit | kGrainLimit | kSafetyOn;
+constexpr std::uint8_t kSafetyBits = f::kBatchTimeLimit | f::kGrainTempLimit | f::kSafetyParameters;
 
 constexpr shell::MinutesSeconds kMaxTimeMaximum{255, 255};
 constexpr int kGrainMinimum = 100;
@@ -210,15 +205,15 @@ void Show(ui::Window d, BatchSetup& s) {
   const bool dual = (s.mc_mode_flags & f::kMcModeDualPlenum) && !SeveralFans();
   Check(d, kDualMark, dual);
   Check(d, kSingleMark, !dual);
-  for (auto [bit, mark] :
-       {std::pair{kFullHeat, kFullMark}, std::pair{kTwoThirdsHeat, kTwoThirdsMark},
-        std::pair{kHalfHeat, kHalfMark}}) {
+  for (auto [bit, mark] : {std::pair{f::kMcConfigFullHeat, kFullMark},
+                           std::pair{f::kMcConfigTwoThirdsHeat, kTwoThirdsMark},
+                           std::pair{f::kMcConfigHalfHeat, kHalfMark}}) {
     if (!(s.mc_config & bit)) continue;
     Check(d, kFullMark, mark == kFullMark);
     Check(d, kTwoThirdsMark, mark == kTwoThirdsMark);
     Check(d, kHalfMark, mark == kHalfMark);
   }
-  const bool safety = s.panel_options & kSafetyOn;
+  const bool safety = s.panel_options & f::kSafetyParameters;
   const bool grain = safety && (s.mc_mode_flags & (f::kCriterionTime | f::kCriterionMoisture));
   const bool time_limit = safety && (s.mc_mode_flags & f::kCriterionTemperature);
   EnableAll(d, {kMaxGrainButton, kMaxGrainValue}, grain);
@@ -254,20 +249,20 @@ void SendState(BatchSetup& s, std::uint8_t set, std::uint8_t cleared) {
 void SendHeat(ui::Window d, BatchSetup& s, std::uint8_t heat) {
   SetBits(s.mc_config, heat, kHeat);
   f::CommitValue(shell::State().link, f::kMcConfig, s.mc_config);
-  Check(d, kFullMark, heat == kFullHeat);
-  Check(d, kTwoThirdsMark, heat == kTwoThirdsHeat);
-  Check(d, kHalfMark, heat == kHalfHeat);
+  Check(d, kFullMark, heat == f::kMcConfigFullHeat);
+  Check(d, kTwoThirdsMark, heat == f::kMcConfigTwoThirdsHeat);
+  Check(d, kHalfMark, heat == f::kMcConfigHalfHeat);
 }
 
 void ChooseTime(ui::Window d, BatchSetup& s) {
   if (s.mc_mode_flags & f::kCriterionTime) {
     Check(d, kTimeMark, false);
     SetBits(s.mc_mode_flags, 0, f::kCriterionTime);
-    SetBits(s.panel_options, 0, kGrainLimit);
+    SetBits(s.panel_options, 0, f::kGrainTempLimit);
   } else {
     Check(d, kTimeMark, true);
     SetBits(s.mc_mode_flags, f::kCriterionTime, 0);
-    if (s.panel_options & kSafetyOn) SetBits(s.panel_options, kGrainLimit, 0);
+    if (s.panel_options & f::kSafetyParameters) SetBits(s.panel_options, f::kGrainTempLimit, 0);
   }
   Check(d, kMoistureMark, false);
   SetBits(s.mc_mode_flags, 0, f::kCriterionMoisture);
@@ -275,15 +270,15 @@ void ChooseTime(ui::Window d, BatchSetup& s) {
 }
 
 void ChooseTemperature(ui::Window d, BatchSetup& s) {
-  if (s.mc_mode_flags & f::kCriterionMoisture) SetBits(s.panel_options, 0, kGrainLimit);
+  if (s.mc_mode_flags & f::kCriterionMoisture) SetBits(s.panel_options, 0, f::kGrainTempLimit);
   if (s.mc_mode_flags & f::kCriterionTemperature) {
-    SetBits(s.panel_options, 0, kTimeLimit);
+    SetBits(s.panel_options, 0, f::kBatchTimeLimit);
     Check(d, kTemperatureMark, false);
     SetBits(s.mc_mode_flags, 0, f::kCriterionTemperature);
   } else {
     Check(d, kTemperatureMark, true);
     SetBits(s.mc_mode_flags, f::kCriterionTemperature, 0);
-    if (s.panel_options & kSafetyOn) SetBits(s.panel_options, kTimeLimit, 0);
+    if (s.panel_options & f::kSafetyParameters) SetBits(s.panel_options, f::kBatchTimeLimit, 0);
   }
   Check(d, kMoistureMark, false);
   SetBits(s.mc_mode_flags, 0, f::kCriterionMoisture);
@@ -291,11 +286,11 @@ void ChooseTemperature(ui::Window d, BatchSetup& s) {
 }
 
 void ChooseMoisture(ui::Window d, BatchSetup& s) {
-  SetBits(s.panel_options, kTimeLimit, 0);
-  if (s.panel_options & kSafetyOn) {
-    SetBits(s.panel_options, kGrainLimit, 0);
+  SetBits(s.panel_options, f::kBatchTimeLimit, 0);
+  if (s.panel_options & f::kSafetyParameters) {
+    SetBits(s.panel_options, f::kGrainTempLimit, 0);
   } else {
-    SetBits(s.panel_options, 0, kGrainLimit);
+    SetBits(s.panel_options, 0, f::kGrainTempLimit);
   }
   Check(d, kTimeMark, false);
   Check(d, kTemperatureMark, false);
@@ -303,7 +298,7 @@ void ChooseMoisture(ui::Window d, BatchSetup& s) {
   SetBits(s.mc_mode_flags, f::kCriterionMoisture,
           f::kMcModeDualPlenum | f::kCriterionTime | f::kCriterionTemperature);
   SendState(s, f::kMcAutomatic | kBatchScheme, 0);
-  SendHeat(d, s, kFullHeat);
+  SendHeat(d, s, f::kMcConfigFullHeat);
 }
 
 void ChooseDual(ui::Window d, BatchSetup& s) {
@@ -323,15 +318,15 @@ void ChooseDual(ui::Window d, BatchSetup& s) {
 }
 
 void ToggleSafety(BatchSetup& s) {
-  if (s.panel_options & kSafetyOn) {
-    SetBits(s.panel_options, 0, kSafetyOn);
+  if (s.panel_options & f::kSafetyParameters) {
+    SetBits(s.panel_options, 0, f::kSafetyParameters);
     return;
   }
-  SetBits(s.panel_options, kSafetyOn, 0);
+  SetBits(s.panel_options, f::kSafetyParameters, 0);
   const bool grain = s.mc_mode_flags & (f::kCriterionTime | f::kCriterionMoisture);
-  SetBits(s.panel_options, grain ? kGrainLimit : 0, grain ? 0 : kGrainLimit);
+  SetBits(s.panel_options, grain ? f::kGrainTempLimit : 0, grain ? 0 : f::kGrainTempLimit);
   const bool time = s.mc_mode_flags & f::kCriterionTemperature;
-  SetBits(s.panel_options, time ? kTimeLimit : 0, time ? 0 : kTimeLimit);
+  SetBits(s.panel_options, time ? f::kBatchTimeLimit : 0, time ? 0 : f::kBatchTimeLimit);
 }
 
 // The keypads commit their own item on an accepted entry.
@@ -391,13 +386,13 @@ bool OnCommand(ui::Window d, BatchSetup& s, int control) {
       ChooseDual(d, s);
       return true;
     case kFullButton:
-      SendHeat(d, s, kFullHeat);
+      SendHeat(d, s, f::kMcConfigFullHeat);
       return true;
     case kTwoThirdsButton:
-      SendHeat(d, s, kTwoThirdsHeat);
+      SendHeat(d, s, f::kMcConfigTwoThirdsHeat);
       return true;
     case kHalfButton:
-      SendHeat(d, s, kHalfHeat);
+      SendHeat(d, s, f::kMcConfigHalfHeat);
       return true;
     case kSafetyButton:
       ToggleSafety(s);

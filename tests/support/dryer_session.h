@@ -42,7 +42,7 @@ class DryerSession {
     // clock each, see platform/clock.h): 1 is real time. A scaled session
     // is for long runs; its frames and ticks are not deterministic.
     int time_scale = 1;
-    // More arguments for the panel ("--web", "127.0.0.1:0").
+    // More options for the panel ("--mqtt", URL...).
     std::vector<std::string> panel_arguments;
   };
 

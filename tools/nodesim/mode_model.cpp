@@ -14,17 +14,9 @@ namespace f = dryer_link;
 
 // `mc_state`
 constexpr std::uint8_t kSchemeBits = 0x07;
-constexpr std::uint8_t kAutomatic = 0x80;
 constexpr int kVariableMoisture = 3;
 constexpr int kFiveSpeedMoisture = 4;
 constexpr int kFiveSpeedTemperature = 5;
-// `mc_config`: the heat split under batch moisture control.
-constexpr std::uint8_t kTwoThirdsHeat = 0x20;
-constexpr std::uint8_t kHalfHeat = 0x40;
-// `panel_options`
-constexpr std::uint8_t kTimeLimit = 0x08;
-constexpr std::uint8_t kGrainLimit = 0x10;
-constexpr std::uint8_t kSafetyOn = 0x20;
 
 // `mc_status`: the five-speed band and the speed at the setpoint.
 constexpr int kOuterBand = 0;
@@ -91,10 +83,12 @@ void ModeModel::Enter(std::uint8_t* image, Stage stage) {
 bool ModeModel::DryingOver(const std::uint8_t* image, const BatchInputs& in, bool timer_out) const {
   const int flags = Get(image, f::kMcModeFlags);
   const int options = Get(image, f::kPanelOptions);
-  if (options & kSafetyOn) {
+  if (options & f::kSafetyParameters) {
     const int max_seconds = Get(image, f::kDryingSetup);
-    if ((options & kTimeLimit) && max_seconds > 0 && stage_seconds_ >= max_seconds) return true;
-    if ((options & kGrainLimit) && in.grain_temp_out >= Get(image, f::kDryingSetup2)) return true;
+    if ((options & f::kBatchTimeLimit) && max_seconds > 0 && stage_seconds_ >= max_seconds)
+      return true;
+    if ((options & f::kGrainTempLimit) && in.grain_temp_out >= Get(image, f::kDryingSetup2))
+      return true;
   }
   const bool time = flags & f::kCriterionTime;
   const bool temperature = flags & f::kCriterionTemperature;
@@ -147,8 +141,8 @@ double ModeModel::HeatLevel(const std::uint8_t* image) const {
     case Stage::kHighHeat: {
       if (!(Get(image, f::kMcModeFlags) & f::kCriterionMoisture)) return 1.0;
       const int config = Get(image, f::kMcConfig);
-      if (config & kHalfHeat) return 0.5;
-      if (config & kTwoThirdsHeat) return 2.0 / 3.0;
+      if (config & f::kMcConfigHalfHeat) return 0.5;
+      if (config & f::kMcConfigTwoThirdsHeat) return 2.0 / 3.0;
       return 1.0;
     }
     case Stage::kLowHeat:
@@ -185,7 +179,7 @@ std::optional<double> ModeModel::SteerSpeed(const std::uint8_t* image, double sp
                                             double moisture_out, double grain_temp_out,
                                             bool discharging, double dt) const {
   const int scheme = Scheme(image);
-  const bool automatic = Get(image, f::kMcState) & kAutomatic;
+  const bool automatic = Get(image, f::kMcState) & f::kMcAutomatic;
   const bool five_speed = scheme == kFiveSpeedMoisture || scheme == kFiveSpeedTemperature;
   if (!five_speed && !automatic) return std::nullopt;
   if (!discharging) return speed;

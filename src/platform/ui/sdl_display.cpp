@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/ui/window.h"
 
@@ -16,7 +17,12 @@ struct SdlDisplay::Impl {
   std::uint32_t wake_event = 0;
   std::atomic<bool> wake_pending{false};
   bool finger_down = false;
+  bool video = false;  // the video subsystem is initialised
+  std::string driver;  // the SDL video driver that opened the display
   std::string error;
+
+  bool Open(const std::string& title, const std::string& name);
+  void Close();
 
   void Show() {
     SDL_RenderClear(renderer);
@@ -26,29 +32,66 @@ struct SdlDisplay::Impl {
   void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
 };
 
-SdlDisplay::SdlDisplay(const std::string& title) : impl_(std::make_unique<Impl>()) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+SdlDisplay::SdlDisplay(const std::string& title, const VideoDriverChoice& choice)
+    : impl_(std::make_unique<Impl>()) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     impl_->error = std::string("SDL: ") + SDL_GetError();
     return;
   }
-  impl_->wake_event = SDL_RegisterEvents(1);
-  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
-  if (impl_->window) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-  if (impl_->renderer) {
-    // The picture scales with the window; touches come back in 640 x 480.
-    SDL_RenderSetLogicalSize(impl_->renderer, kScreenWidth, kScreenHeight);
-    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  std::string failures;
+  for (const std::string& driver : choice.drivers) {
+    if (impl_->Open(title, driver)) {
+      impl_->driver = driver;
+      return;
+    }
+    failures += (failures.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    impl_->Close();
   }
-  if (!impl_->texture) impl_->error = std::string("SDL: ") + SDL_GetError();
+  impl_->error = (failures.empty() ? std::string("no SDL video driver to try") : failures) +
+                 "; tried as " + choice.reason;
+}
+
+SdlDisplay::SdlDisplay(const std::string& title)
+    : SdlDisplay(title, ChooseVideoDrivers([](const char* name) { return std::getenv(name); })) {}
+
+bool SdlDisplay::Impl::Open(const std::string& title, const std::string& name) {
+  // The override beats an SDL_VIDEODRIVER in the environment, which the
+  // choice has already taken into account.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  video = true;
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                            kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
+  if (!window) return false;
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) return false;
+  // The picture scales with the window (on the console: with the screen's
+  // mode); touches come back in 640 x 480.
+  SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              kScreenWidth, kScreenHeight);
+  if (!texture) return false;
+  // On the console the panel is a touch screen: an arrow left where the
+  // last finger was helps nobody.
+  if (name == "kmsdrm") SDL_ShowCursor(SDL_DISABLE);
+  wake_event = SDL_RegisterEvents(1);
+  return true;
+}
+
+void SdlDisplay::Impl::Close() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  video = false;
 }
 
 SdlDisplay::~SdlDisplay() {
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  impl_->Close();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool SdlDisplay::Ok() const {
@@ -56,6 +99,9 @@ bool SdlDisplay::Ok() const {
 }
 const std::string& SdlDisplay::Error() const {
   return impl_->error;
+}
+const std::string& SdlDisplay::Driver() const {
+  return impl_->driver;
 }
 draw::Surface& SdlDisplay::Frame() {
   return impl_->frame;

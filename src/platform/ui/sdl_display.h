@@ -1,6 +1,6 @@
 // The display in an SDL2 window of 640 x 480 pixels (scalable on a desktop,
-// X11 or Wayland; SDL's KMS/DRM driver on a panel without one). The mouse
-// and touches count as the finger.
+// X11 or Wayland; SDL's KMS/DRM driver on a panel without one, chosen by
+// video_driver.h). The mouse and touches count as the finger.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,16 @@
 #include <string>
 
 #include "platform/ui/display.h"
+#include "platform/ui/video_driver.h"
 
 namespace platform::ui {
 
 class SdlDisplay : public Display {
  public:
-  // Opens the window; check Ok() (Error() says why not).
+  // Opens the window with the first of the chosen drivers that works; check
+  // Ok() (Error() names every driver tried and why each failed).
+  SdlDisplay(const std::string& title, const VideoDriverChoice& choice);
+  // The same with the drivers chosen from this process's environment.
   explicit SdlDisplay(const std::string& title);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
@@ -21,6 +25,7 @@ class SdlDisplay : public Display {
 
   bool Ok() const;
   const std::string& Error() const;
+  const std::string& Driver() const;  // the SDL video driver in use
 
   draw::Surface& Frame() override;
   void Present(const draw::Rect& dirty) override;

@@ -32,6 +32,9 @@ UiHost::UiHost(const UiOptions& options, const std::string& title) {
   if (!options.headless) {
     auto sdl = std::make_unique<SdlDisplay>(title);
     if (sdl->Ok()) {
+      // A panel at the console logs to the journal: say how it draws.
+      std::fprintf(stderr, "%s: display on SDL video driver %s\n", title.c_str(),
+                   sdl->Driver().c_str());
       display_ = std::move(sdl);
     } else {
       std::fprintf(stderr, "%s: no display (%s); running headless\n", title.c_str(),
