@@ -1,4 +1,5 @@
 // dryer: the operator-panel program.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -7,7 +8,11 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/ui/ui_options.h"
+#include "remote/mqtt/fleet_telemetry.h"
+#include "remote/mqtt/mqtt_options.h"
 #include "remote/remote_feed.h"
+#include "remote/web/panel_web_view.h"
+#include "remote/web/web_options.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 
@@ -18,7 +23,9 @@ void PrintHelp() {
                "The grain dryer's operator panel. It talks to the dryer's Display I/O node\n"
                "on the serial device given by --port (or PANEL_COM1), every 350 ms.\n\n"
                "Options:\n"
-            << platform::CommonOptionsHelp() << "  --help               this text\n";
+            << platform::CommonOptionsHelp() << remote::web::WebOptionsHelp()
+            << "  --help               this text\n\n"
+            << remote_mqtt::MqttOptionsHelp();
 }
 
 // The watchers outside the panel (the web view, the fleet telemetry). Each
@@ -27,6 +34,34 @@ void PrintHelp() {
 // malformed option is an error. Without listeners the feed is never ticked.
 platform::Status AttachRemoteListeners([[maybe_unused]] remote::RemoteFeed& feed,
                                        [[maybe_unused]] platform::ParsedOptions& options) {
+  // The web view (the README's "Watching the panel from a browser"): --web,
+  // --web-cert, --web-key, --set-web-token.
+  {
+    remote::web::ParsedWebOptions web = remote::web::ParseWebOptions(options.rest, std::getenv);
+    if (!web.status) return web.status;
+    options.rest = std::move(web.rest);
+    if (web.options.set_token) {
+      // A command of its own: nothing of the panel has started yet.
+      std::exit(remote::web::SetWebToken(options.settings, std::cin, std::cout));
+    }
+    if (web.options.enabled) {
+      // Without its view the panel still runs: it is the dryer's control.
+      auto view = remote::web::StartPanelWebView(web.options, options.settings);
+      if (view) {
+        feed.AddListener(*view);
+      } else {
+        std::cerr << "dryer: the web view did not start: " << view.status() << "\n";
+      }
+    }
+  }
+
+  // Fleet telemetry (src/remote/mqtt/README.md): off unless --mqtt names a
+  // broker. The feed keeps it; it says "offline" when main ends.
+  const platform::Result<remote_mqtt::MqttOptions> mqtt = remote_mqtt::TakeMqttOptions(
+      options.rest, [](const char* name) { return std::getenv(name); }, remote_mqtt::HostPanelId());
+  if (!mqtt) return mqtt.status();
+  if (auto telemetry = remote_mqtt::StartFleetTelemetry(*mqtt)) feed.AddListener(telemetry);
+
   return {};
 }
 

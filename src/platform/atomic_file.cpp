@@ -29,7 +29,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-Status ReplaceFileAtomically(const std::string& path, std::string_view content) {
+Status ReplaceFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
   // Process id and a counter keep two writers of the same file (in two
   // processes or on two threads) from sharing one temporary file.
   static std::atomic<unsigned> counter{0};
@@ -38,7 +38,7 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view content) 
   // O_EXCL: the temporary file is always a new one of ours (a link planted
   // at its name is not followed), so removing it on failure removes nothing
   // else.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return ErrnoStatus(errno, temp);
   const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
   int err = errno;

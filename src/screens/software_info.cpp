@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "screens/frame_reading.h"
 #include "screens/program_version.h"
+#include "shell/telemetry_status.h"
 
 namespace screens {
 
@@ -25,6 +26,7 @@ constexpr int kInfoDate = 1247;
 constexpr int kInfoTotalMemory = 1248;
 constexpr int kInfoAvailableMemory = 1249;
 constexpr int kInfoProduct = 1250;
+constexpr int kInfoTelemetry = 1251;  // only while the fleet telemetry runs
 constexpr int kNotesExit = 1332;
 constexpr int kInfoTimerId = 0x1302;
 constexpr int kInfoTimerMs = 1000;
@@ -48,12 +50,19 @@ void FillSystemInformation(ui::Window dialog) {
   ui::SetItemText(dialog, kInfoAvailableMemory,
                   MemoryLine(lang::GetText(425), figures.available_physical_bytes));
   ui::SetItemText(dialog, kInfoProduct, lang::GetText(426));
+  if (const shell::TelemetryStatus* telemetry = shell::GetTelemetryStatus()) {
+    ui::SetItemText(dialog, kInfoTelemetry, TelemetryLine(telemetry->DroppedMessages()));
+  }
 }
 
 }  // namespace
 
 std::u16string MemoryLine(const std::u16string& label, std::uint64_t bytes) {
   return label + Format(": %llu Bytes", static_cast<unsigned long long>(bytes));
+}
+
+std::u16string TelemetryLine(std::uint64_t dropped) {
+  return Format("MQTT messages dropped: %llu", static_cast<unsigned long long>(dropped));
 }
 
 int OpenSystemInformation(ui::Window owner) {
@@ -67,8 +76,15 @@ int OpenSystemInformation(ui::Window owner) {
              Static(kInfoDate, 36),
              Static(kInfoTotalMemory, 50),
              Static(kInfoAvailableMemory, 64),
-             Static(kInfoProduct, 78),
-             {ui::kButtonClass, u"EXIT", kInfoExit, 90, 100, 60, 20}};
+             Static(kInfoProduct, 78)};
+  // The telemetry's line goes below the others, the dialog growing by it.
+  int exit_y = 100;
+  if (shell::GetTelemetryStatus() != nullptr) {
+    t.items.push_back(Static(kInfoTelemetry, 92));
+    exit_y += 14;
+    t.height += 14;
+  }
+  t.items.push_back({ui::kButtonClass, u"EXIT", kInfoExit, 90, exit_y, 60, 20});
   return ui::DialogBox(t, owner, [](ui::Window dialog, const ui::Message& m) {
     switch (m.id) {
       case ui::MessageId::kInitDialog: {

@@ -16,6 +16,10 @@ inline constexpr int kReleaseNotesDialog = 524;
 // show a negative number.
 std::u16string MemoryLine(const std::u16string& label, std::uint64_t bytes);
 
+// "MQTT messages dropped: N", the line the system information adds while
+// the fleet telemetry runs.
+std::u16string TelemetryLine(std::uint64_t dropped);
+
 int OpenSystemInformation(platform::ui::Window owner);
 int OpenReleaseNotes(platform::ui::Window owner);
 

@@ -3,9 +3,12 @@
 // choice across a restart, the system information, the left bar's blink.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "main_display_fixture.h"
 #include "platform/registry.h"
 #include "screens/software_info.h"
+#include "shell/telemetry_status.h"
 
 namespace screens_test {
 namespace {
@@ -102,6 +105,30 @@ TEST_F(MainDisplayTest, SystemInformationShowsVersionAndMemoryThenCloses) {
   H().Start([] { ui::SendCommand(ui::ModalStack().back(), 1244); });
   H().Settle();
   EXPECT_EQ(TopDialogTemplate(), 0);
+}
+
+// The fleet telemetry's line shows only while it runs, with its count.
+TEST_F(MainDisplayTest, SystemInformationShowsTheTelemetryDropsOnlyWhileItRuns) {
+  struct Telemetry final : shell::TelemetryStatus {
+    std::uint64_t DroppedMessages() const override { return 5000000000ull; }
+  } telemetry;
+  Start(ScreensPlugIns());
+  const auto open_and_read = [this] {
+    H().Gui([] { ui::ShowWindow(shell::WindowOf(WindowId::kViewSelection), true); });
+    Click(screens::kSystemInfoButton);
+    EXPECT_EQ(TopDialogTemplate(), screens::kSystemInfoDialog);
+    const auto line = H().Gui([] {
+      const ui::Window item = ui::GetControl(ui::ModalStack().back(), 1251);
+      return item ? std::optional(ui::GetWindowText(item)) : std::nullopt;
+    });
+    H().Start([] { ui::SendCommand(ui::ModalStack().back(), 1244); });
+    H().Settle();
+    return line;
+  };
+  EXPECT_EQ(open_and_read(), std::nullopt);
+  shell::SetTelemetryStatus(&telemetry);
+  EXPECT_EQ(open_and_read(), u"MQTT messages dropped: 5000000000");
+  shell::SetTelemetryStatus(nullptr);
 }
 
 // The left bar repaints by itself: its notice blinks with the fast tick's

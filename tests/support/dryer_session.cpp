@@ -74,6 +74,7 @@ std::vector<std::string> DryerSession::Environment() const {
                                std::string("--automation"), root_.Path("dryer.sock")}) {
     args.push_back(a);
   }
+  for (const std::string& a : options_.panel_arguments) args.push_back(a);
   panel_process_ = std::make_unique<ChildProcess>(args, Environment(), root_.Path("dryer.log"));
   if (!panel_process_->Started() || !panel_.Connect(root_.Path("dryer.sock"), 20s)) {
     return ::testing::AssertionFailure() << "dryer did not start\n" << Logs();

@@ -42,6 +42,8 @@ class DryerSession {
     // clock each, see platform/clock.h): 1 is real time. A scaled session
     // is for long runs; its frames and ticks are not deterministic.
     int time_scale = 1;
+    // More options for the panel ("--mqtt", URL...).
+    std::vector<std::string> panel_arguments;
   };
 
   // A dryer standing still (nodesim --running=0): auto-start may begin.

@@ -39,6 +39,8 @@ bool WritePictureFile(std::span<const std::uint8_t> bytes, const std::string& pa
 std::vector<std::uint8_t> EncodeBmp24(const Surface& surface);
 bool SaveBmp24(const Surface& surface, const std::string& path, std::string* error = nullptr);
 
+// The surface as an 8-bit RGB PNG; empty (with `error` set) on failure.
+std::vector<std::uint8_t> EncodePng(const Surface& surface, std::string* error = nullptr);
 // The surface as an 8-bit RGB PNG file (written as WritePictureFile does).
 bool SavePng(const Surface& surface, const std::string& path, std::string* error = nullptr);
 

@@ -7,10 +7,10 @@
 
 namespace platform::draw {
 
-bool SavePng(const Surface& surface, const std::string& path, std::string* error) {
+std::vector<std::uint8_t> EncodePng(const Surface& surface, std::string* error) {
   if (surface.IsEmpty()) {
     if (error != nullptr) *error = "empty picture";
-    return false;
+    return {};
   }
   std::vector<std::uint8_t> rgb(surface.Pixels().size() * 3);
   std::size_t i = 0;
@@ -35,10 +35,15 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
   if (png.empty()) {
     if (error != nullptr) *error = std::string("cannot encode PNG: ") + image.message;
     png_image_free(&image);
-    return false;
+    return {};
   }
   png.resize(size);
-  return WritePictureFile(png, path, error);
+  return png;
+}
+
+bool SavePng(const Surface& surface, const std::string& path, std::string* error) {
+  const std::vector<std::uint8_t> png = EncodePng(surface, error);
+  return !png.empty() && WritePictureFile(png, path, error);
 }
 
 }  // namespace platform::draw
